@@ -1,0 +1,20 @@
+// archive.h -- the two data archives, the game palette and the light table.
+#pragma once
+#include <allegro.h>
+#include "gfx_data.h"
+#include "sfx_data.h"
+
+// --- Loaded for the program's life ---
+extern DATAFILE *gfx_data;      // "data/gfx.dat": pictures, fonts, palettes
+extern DATAFILE *sfx_data;      // "data/sfx.dat": Ogg Vorbis sounds as raw data
+extern COLOR_MAP light_table;   // row c shades every colour of the game palette to light level c
+
+// Palette object 0, changed in place at start-up; what every fade-in and mode switch uses.
+RGB *game_palette();
+
+// Loads both archives with the archive password, checking each one's structure first so that a
+// damaged file cannot crash the loader. False when either failed (the other may stay loaded).
+bool load_archives();
+
+// Entry 0 black, entries 160..223 = entries 0..63 at half brightness, in place.
+void derive_game_palette(RGB *pal);

@@ -1,0 +1,18 @@
+// display.h -- the back buffer, putting it on the screen doubled, the display mode and screenshots.
+#pragma once
+#include <allegro.h>
+
+// --- Display state ---
+extern BITMAP *back_buffer;     // 320x240, 8-bit: every screen draws here
+extern int screenshot_number;   // the next screenshot number to try; never reset during a run
+
+// Copies bmp onto the whole screen, each pixel becoming a 2x2 block.
+void present_frame(BITMAP *bmp);
+
+// Flips `windowed` and re-opens the display in the new mode. If that fails it tries to go back to
+// the previous mode (and restores `windowed`); true when the new mode is in effect.
+bool toggle_display_mode();
+
+// Saves bmp with the palette in effect to the next free "mirefen_%03d.bmp" (000..998); existing
+// files are skipped, never overwritten.
+void take_screenshot(BITMAP *bmp);
