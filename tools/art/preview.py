@@ -30,6 +30,7 @@ def main():
         scale = 4 if len(rows[0]) <= 120 and len(rows) <= 64 else 2 if len(rows[0]) <= 400 else 1
         to_png(rows, pal, os.path.join(out, name + '.png'), scale)
     play_screen(out)
+    title_screens(out)
 
 
 
@@ -98,6 +99,52 @@ def play_screen(out):
     hud, _ = sheet('hud')
     sprite(screen, hud, 0, 0, len(hud[0]), len(hud), 200, 0)
     to_png(screen, pal, os.path.join(out, 'play_screen.png'), 2)
+
+
+def blit_canvas(dest, canvas, x, y):
+    sprite(dest, canvas.p, 0, 0, canvas.w, canvas.h, x, y)
+
+
+def text(dest, font, string, x, y, colour=None, align='left'):
+    from fonts import text_width
+    w = text_width(font, string)
+    x = x - w if align == 'right' else x - w // 2 if align == 'centre' else x
+    for ch in string:
+        g = font[ch]
+        if colour is not None:
+            g = g.recolour({c: colour for row in g.p for c in row if c})
+        blit_canvas(dest, g, x, y)
+        x += g.w
+
+
+def title_screens(out):
+    """The title's two menu pages, the thanks card and a paused play picture, as the game draws them."""
+    import fonts
+    title, pal = sheet('title')
+    menu, small, body = fonts.menu_font(), fonts.tiny_font(), fonts.text_font()
+    marker, _ = sheet('marker')
+    frogs = [sheet('frog_%d' % i)[0] for i in range(3)]
+    for page, rows in (('main', ['PLAY', 'OPTIONS', 'QUIT']),
+                       ('options', ['SOUND:', 'MUSIC:', 'WINDOWED', 'BACK'])):
+        screen = [r[:] for r in title]
+        text(screen, small, 'v1.0', 304, 2, colour=0)
+        for i, row in enumerate(rows):
+            text(screen, menu, row, 70, 150 + 20 * i)
+        if page == 'options':
+            for value, y, offset in ((200, 138, 0), (100, 158, 2)):
+                for i in range(value // 25):
+                    strip = frogs[(i + offset) % 3]
+                    sprite(screen, strip, 16 * ((7 * i) % 4), 0, 16, 32, 118 + 5 * i, y)
+        for dx in (4, 1, -3):
+            sprite(screen, marker, 0, 0, len(marker[0]), len(marker), 50 + dx, 154 + 20)
+        to_png(screen, pal, os.path.join(out, 'title_%s.png' % page), 2)
+    screen = [r[:] for r in title]
+    dim = darker(pal, 52)
+    screen = [[dim[c] for c in r] for r in screen]
+    for string, y in (('Thanks for playing', 100), ('Code and GFX by the Mirefen team', 130),
+                      ('Music and SFX by the Mirefen team', 150)):
+        text(screen, body, string, 160, y, align='centre')
+    to_png(screen, pal, os.path.join(out, 'thanks.png'), 2)
 
 
 if __name__ == '__main__':

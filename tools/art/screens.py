@@ -71,31 +71,40 @@ def firefly(img, x, y):
 
 
 def reed_clump(img, x0, base, heights, seed, dark, rim):
-    """Dark reed stalks with cattail heads, caught by the moonlight on their left edges."""
+    """Reeds in silhouette: curved stalks, long tapering leaves and cattail heads, caught by the
+    moonlight (top right) on their right edges."""
     rnd = seeded(seed)
     for i, h in enumerate(heights):
-        x = x0 + i * 4 + rnd.randrange(0, 3)
-        lean = rnd.choice([-1, 0, 1])
-        for y in range(base - h, base):
-            xx = x + (lean * (base - y) // 40)
+        x = x0 + i * 5 + rnd.randrange(0, 3)
+        bend = rnd.uniform(-0.25, 0.25)
+
+        def at(k):  # the stalk's column k pixels above the base
+            return int(round(x + bend * k * k / max(1, h)))
+        for k in range(h):
+            xx, y = at(k), base - k
             img.put(xx, y, dark)
             img.put(xx + 1, y, dark)
-            if y % 3 == 0:
-                img.put(xx - 1, y, rim)
-        if i % 2 == 0:
-            xx = x + (lean * h // 40)
-            for y in range(base - h + 2, base - h + 10):
-                img.put(xx - 1, y, shade('peat', 4))
-                img.put(xx, y, shade('peat', 3))
-                img.put(xx + 1, y, shade('peat', 4))
-                img.put(xx + 2, y, shade('peat', 5))
-            img.put(xx - 1, base - h + 3, rim)
-        # leaves
-        for j in range(2):
-            ly = base - rnd.randrange(10, max(12, h - 10))
+            if k > h // 3 and k % 2 == 0:
+                img.put(xx + 2, y, rim)
+        if i % 2 == 0:  # a cattail near the top
+            top = base - h
+            for y in range(top + 2, top + 11):
+                for dx in range(-1, 3):
+                    img.put(at(base - y) + dx, y, shade('peat', 4 if dx < 2 else 3))
+            img.put(at(h - 5) + 3, top + 5, rim)
+            img.put(at(h - 6) + 3, top + 6, rim)
+        for j in range(2):  # leaves curling out from the stalk
+            k0 = rnd.randrange(8, max(10, h // 2))
             d = rnd.choice([-1, 1])
-            for k in range(7):
-                img.put(x + d * k, ly - k // 2 + (k * k) // 12, dark)
+            length = rnd.randrange(14, 26)
+            for t in range(length):
+                lx = at(k0) + d * t // 2
+                ly = base - k0 - t + (t * t) // (length + 4)
+                width = 2 if t < length * 2 // 3 else 1
+                for wdx in range(width):
+                    img.put(lx + wdx, ly, dark)
+                if t % 3 == 0 and d > 0:
+                    img.put(lx + width, ly, rim)
 
 
 def title():
@@ -156,8 +165,8 @@ def title():
     for x, y in ((222, 200), (224, 201), (223, 199)):
         img.put(x, y, shade('bloom', 1))
     img.put(223, 200, shade('gold', 1))
-    reed_clump(img, 0, 240, [120, 95, 140, 80, 110, 70], 3, shade('reed', 7), shade('sky', 4))
-    reed_clump(img, 286, 240, [100, 130, 75, 115], 4, shade('reed', 7), shade('sky', 3))
+    reed_clump(img, -2, 240, [120, 95, 140, 80, 110, 70, 50], 3, shade('reed', 7), shade('reed', 5))
+    reed_clump(img, 284, 240, [100, 130, 75, 115, 90, 60], 4, shade('reed', 7), shade('reed', 5))
     for x, y in ((48, 100), (180, 120), (260, 96), (20, 150), (300, 150), (150, 104), (196, 172)):
         firefly(img, x, y)
     # the name, with a small frog perched on it
