@@ -74,3 +74,31 @@ Bytes make_ogg(int channels, int rate, int frames, int serial)
    vorbis_info_clear(&vi);
    return out;
 }
+
+std::vector<size_t> page_starts(const Bytes &data)
+{
+   std::vector<size_t> starts;
+   size_t at = 0;
+   while (at + 27 <= data.size()) {
+      starts.push_back(at);
+      int segments = data[at + 26];
+      size_t body = 0;
+      for (int i = 0; i < segments; i++)
+         body += data[at + 27 + i];
+      at += 27 + segments + body;
+   }
+   starts.push_back(at);
+   return starts;
+}
+
+void announce_length(Bytes &data, ogg_int64_t frames)
+{
+   std::vector<size_t> starts = page_starts(data);
+   size_t at = starts[starts.size() - 2];
+   for (int i = 0; i < 8; i++)
+      data[at + 6 + i] = static_cast<unsigned char>(frames >> (8 * i));
+   int header_len = 27 + data[at + 26];
+   ogg_page page = {&data[at], header_len, &data[at + header_len],
+                    static_cast<long>(starts.back() - at - header_len)};
+   ogg_page_checksum_set(&page);
+}

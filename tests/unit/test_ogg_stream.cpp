@@ -10,36 +10,6 @@ namespace {
 
 const int RATE = 22050;
 
-// Byte offsets of the Ogg pages in data, and the end of the last one.
-std::vector<size_t> page_starts(const Bytes &data)
-{
-   std::vector<size_t> starts;
-   size_t at = 0;
-   while (at + 27 <= data.size()) {
-      starts.push_back(at);
-      int segments = data[at + 26];
-      size_t body = 0;
-      for (int i = 0; i < segments; i++)
-         body += data[at + 27 + i];
-      at += 27 + segments + body;
-   }
-   starts.push_back(at);
-   return starts;
-}
-
-// Rewrites the granule position (frames decoded by the page's end) of the last page.
-void set_last_granule(Bytes &data, ogg_int64_t granule)
-{
-   std::vector<size_t> starts = page_starts(data);
-   size_t at = starts[starts.size() - 2];
-   for (int i = 0; i < 8; i++)
-      data[at + 6 + i] = static_cast<unsigned char>(granule >> (8 * i));
-   int header_len = 27 + data[at + 26];
-   ogg_page page = {&data[at], header_len, &data[at + header_len],
-                    static_cast<long>(starts.back() - at - header_len)};
-   ogg_page_checksum_set(&page);
-}
-
 struct Decoded {
    SAMPLE *spl;
    explicit Decoded(const Bytes &data)
@@ -147,7 +117,7 @@ TEST(OggStream, AStreamLongerThanItsDataKeepsItsLengthWithASilentTail)
 {
    // The last page's granule position is what the stream announces as its length.
    Bytes ogg = make_ogg(1, RATE, 3000);
-   set_last_granule(ogg, 5000);
+   announce_length(ogg, 5000);
    Decoded d(ogg);
    ASSERT_NE(d.spl, nullptr);
    EXPECT_EQ(d.spl->len, 5000UL);
@@ -173,7 +143,7 @@ TEST(OggStream, AnAnnouncedLengthOfNothingOrBeyondReasonGivesNoSample)
    for (ogg_int64_t length : lengths) {
       SCOPED_TRACE(length);
       Bytes ogg = make_ogg(1, RATE, 3000);
-      set_last_granule(ogg, length);
+      announce_length(ogg, length);
       OggMemoryStream *s = ogg_open_memory(ogg.data(), ogg.size());
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(ogg_to_sample(s), nullptr);
