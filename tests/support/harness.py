@@ -62,8 +62,9 @@ def game_environment(display, home, extra_path=None):
 class Game:
     """One run of the game in a scratch working folder.
 
-    gfx / sfx: True copies the built archive, False leaves it out, bytes writes those bytes.
-    settings: bytes for data/fh.dat, or None for no file.
+    gfx / sfx: True copies the built archive, bytes writes those bytes, anything else places
+    nothing (a given workdir keeps what it has).
+    settings: bytes for data/fh.dat, or None to place none.
     """
 
     def __init__(self, gfx=True, sfx=True, settings=None, workdir=None):
@@ -86,6 +87,7 @@ class Game:
         self.env = game_environment(self.display.name, private_home(self.scratch), stubs)
         self.env["MIREFEN_MESSAGES"] = str(self.messages_file)
         self.proc = None
+        self.keep = workdir is not None
 
     def _place_archive(self, name, what):
         target = self.workdir / "data" / name
