@@ -1,8 +1,8 @@
-// test_sample_bank.cpp -- building the sample bank from sound archives, whole, short and damaged.
+// Tests of building the sample bank from sound archives: whole, short and damaged.
 #include "sound/sample_bank.h"
 #include "ogg_fixture.h"
+#include "scratch_dir.h"
 #include "play/game.h"
-#include "shell/log.h"
 #include "shell/settings.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -51,7 +51,7 @@ TEST(SampleBank, ArchiveOfDamagedObjectsLeavesEverySlotEmptyAndTheGameRunsOn)
       objects.push_back(objects[objects.size() % 7]);
    std::vector<DATAFILE> archive = archive_of(objects);
 
-   truncate_log();
+   ScratchDir dir;  // for log.txt
    load_sample_bank(archive.data());
    std::vector<std::string> expected;
    for (int i = 0; i < SOUND_OBJECTS; i++) {
@@ -88,7 +88,7 @@ TEST(SampleBank, FillsSlotsFromTheirObjectsAndCountsObjectsPastTheEndAsMissing)
                                  make_ogg(1, 11025, 4000)};
    std::vector<DATAFILE> archive = archive_of(objects);
 
-   truncate_log();
+   ScratchDir dir;  // for log.txt
    load_sample_bank(archive.data());
    const int lengths[] = {2000, 3000, 4000};
    const int rates[] = {22050, 22050, 11025};

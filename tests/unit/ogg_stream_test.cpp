@@ -1,4 +1,4 @@
-// test_ogg_stream.cpp -- decoding Ogg Vorbis buffers into samples, and the memory callbacks.
+// Tests of the decoder: Ogg Vorbis buffers into samples, and its memory callbacks.
 #include "sound/ogg_stream.h"
 #include "ogg_fixture.h"
 #include <gtest/gtest.h>
