@@ -1,6 +1,9 @@
 """End-to-end: the real game binary starting up, failing to start, and shutting down."""
 
+import os
 import struct
+import subprocess
+import tempfile
 import unittest
 
 from harness import Game
@@ -52,6 +55,24 @@ class FailedLoad(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class NoDisplay(unittest.TestCase):
+    """Without any display the library cannot start: said plainly, then the normal shutdown."""
+
+    def test_failed_library_start_is_reported_and_shut_down(self):
+        with tempfile.TemporaryDirectory() as folder:
+            env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            env["HOME"] = folder
+            run = subprocess.run([os.environ["MIREFEN_BIN"]], cwd=folder, env=env,
+                                 capture_output=True, text=True, timeout=60)
+            self.assertEqual(run.returncode, 255)
+            self.assertIn("Mirefen:\nFailed to init allegro.", run.stdout + run.stderr)
+            self.assertIn("Mirefen:\nFailed to init game.", run.stdout + run.stderr)
+            with open(os.path.join(folder, "log.txt")) as log:
+                lines = log.read().split("\n")
+            self.assertEqual(lines[4:], ["Init game:", " initializing allegro", "  *** failed"]
+                             + EXIT_WITHOUT_SAVING)
 
 
 DEFAULT_SETTINGS = bytes([1, 0, 0, 0, 0xC8, 0, 0, 0, 0x64, 0, 0, 0, 0xF4, 0x01, 0, 0])
