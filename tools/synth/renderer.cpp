@@ -20,6 +20,7 @@ struct Mix {
 
 struct Oscillator {
   double phase = 0.0;
+  double fm_phase = 0.0;
   double held = 0.0;                     // current noise value
   uint32_t noise = 0;
 };
@@ -50,8 +51,7 @@ double poly_blep(double phase, double step) {
   return 0.0;
 }
 
-double wave_value(const Instrument &sound, const Oscillator &osc, double step) {
-  double p = osc.phase;
+double wave_value(const Instrument &sound, const Oscillator &osc, double p, double step) {
   switch (sound.wave) {
   case Wave::sine: return std::sin(two_pi * p);
   case Wave::triangle: return 1.0 - 4.0 * std::fabs(p - 0.5);
@@ -65,17 +65,27 @@ double wave_value(const Instrument &sound, const Oscillator &osc, double step) {
   return 0.0;
 }
 
-// Noise takes a new value `freq` times a second: high pitches hiss, low ones rumble.
-double oscillate(const Instrument &sound, Oscillator &osc, double freq) {
+// Noise takes a new value `freq` times a second: high pitches hiss, low ones rumble. `bend` is
+// the frequency modulation's share of a cycle added to the phase.
+double oscillate(const Instrument &sound, Oscillator &osc, double freq, double bend) {
   double step = freq / synth_rate;
   if (sound.wave != Wave::noise) step = std::min(step, 0.45);
-  double value = wave_value(sound, osc, step);
+  double phase = osc.phase + bend;
+  double value = wave_value(sound, osc, phase - std::floor(phase), step);
   osc.phase += step;
   if (osc.phase >= 1.0) {
     osc.phase -= std::floor(osc.phase);
     if (sound.wave == Wave::noise) osc.held = next_noise(osc.noise);
   }
   return value;
+}
+
+double fm_bend(const Instrument &sound, Oscillator &osc, double freq, double level) {
+  if (sound.fm_depth <= 0.0) return 0.0;
+  double bend = sound.fm_depth * level * std::sin(two_pi * osc.fm_phase);
+  osc.fm_phase += sound.fm_ratio * freq / synth_rate;
+  osc.fm_phase -= std::floor(osc.fm_phase);
+  return bend;
 }
 
 double filter_sample(const Instrument &sound, FilterState &f, double cutoff, double in) {
@@ -132,10 +142,11 @@ std::vector<double> render_note(const Note &note, const Instrument &sound) {
     double progress = note.hold > 0.0 ? std::min(t / note.hold, 1.0) : 1.0;
     double freq = glide(note.freq_from, note.freq_to, progress);
     freq *= std::pow(2.0, sound.vibrato_depth / 12.0 * std::sin(two_pi * sound.vibrato_rate * t));
-    double value = oscillate(sound, osc, freq);
+    double level = envelope_level(sound.envelope, t, note.hold);
+    double value = oscillate(sound, osc, freq, fm_bend(sound, osc, freq, level));
     if (sound.filter != FilterKind::none)
       value = filter_sample(sound, filter, glide(sound.cutoff_from, sound.cutoff_to, progress), value);
-    out[i] = value * envelope_level(sound.envelope, t, note.hold) * tremolo_gain(sound, t) * sound.volume;
+    out[i] = value * level * tremolo_gain(sound, t) * sound.volume;
   }
   return out;
 }

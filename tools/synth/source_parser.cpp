@@ -24,7 +24,6 @@ struct Reader {
   double bar = 1.0;                 // length of a bar in whole notes
   std::string meter = "4/4";
   int loop_bars = 0;                // 0: as many bars as the longest track needs
-  int loop_line = 0;
   Block block = Block::none;
   int block_line = 0;
   Instrument sound;                 // the voice or instrument being read
@@ -79,6 +78,12 @@ void expect_count(const Reader &r, const Words &w, size_t low, size_t high, cons
   if (w.size() < low || w.size() > high) fail(r, "write it as '" + usage + "'");
 }
 
+// A line of one word and one number, as in "volume 0.5".
+double single_number(const Reader &r, const Words &w, const std::string &what, double low, double high) {
+  expect_count(r, w, 2, 2, w[0] + " NUMBER");
+  return number_in(r, w[1], what, low, high);
+}
+
 // A note value: "1/8", "3/16", "1/4." (dotted), or whole notes as "1" or "2"; in whole notes.
 bool read_note_value(const std::string &word, double &whole) {
   std::string text = word;
@@ -107,6 +112,12 @@ double time_value(const Reader &r, const std::string &word, const std::string &w
     return seconds_of_whole(r, whole);
   }
   return number_in(r, word, what, 0.0, 60.0);
+}
+
+// A line of one word and one time, as in "length 0.3".
+double single_time(const Reader &r, const Words &w) {
+  expect_count(r, w, 2, 2, w[0] + " TIME");
+  return time_value(r, w[1], w[0]);
 }
 
 // "C4", "F#3", "Bb2": equal temperament with A4 = 440 Hz.
@@ -189,10 +200,14 @@ bool read_sound_line(Reader &r, const Words &w) {
   if (key == "wave") read_wave(r, w);
   else if (key == "envelope") read_envelope(r, w);
   else if (key == "filter") read_filter(r, w);
-  else if (key == "volume") expect_count(r, w, 2, 2, "volume 0.5"), r.sound.volume = number_in(r, w[1], "volume", 0, 4);
-  else if (key == "pan") expect_count(r, w, 2, 2, "pan -0.3"), r.sound.pan = number_in(r, w[1], "pan", -1, 1);
-  else if (key == "bend") expect_count(r, w, 2, 2, "bend -12"), r.sound.bend = number_in(r, w[1], "bend", -48, 48);
-  else if (key == "vibrato" || key == "tremolo") {
+  else if (key == "volume") r.sound.volume = single_number(r, w, "volume", 0, 4);
+  else if (key == "pan") r.sound.pan = single_number(r, w, "pan", -1, 1);
+  else if (key == "bend") r.sound.bend = single_number(r, w, "bend", -48, 48);
+  else if (key == "fm") {
+    expect_count(r, w, 3, 3, "fm RATIO DEPTH");
+    r.sound.fm_ratio = number_in(r, w[1], "the fm ratio", 0.01, 32);
+    r.sound.fm_depth = number_in(r, w[2], "the fm depth", 0, 16);
+  } else if (key == "vibrato" || key == "tremolo") {
     expect_count(r, w, 3, 3, key + " RATE_HZ DEPTH");
     double rate = number_in(r, w[1], key + " rate", 0, 200);
     if (key == "vibrato") r.sound.vibrato_rate = rate, r.sound.vibrato_depth = number_in(r, w[2], "vibrato depth", 0, 12);
@@ -203,8 +218,8 @@ bool read_sound_line(Reader &r, const Words &w) {
 
 bool read_voice_line(Reader &r, const Words &w) {
   const std::string &key = w[0];
-  if (key == "start") expect_count(r, w, 2, 2, "start 0.1"), r.voice_start = time_value(r, w[1], "start");
-  else if (key == "length") expect_count(r, w, 2, 2, "length 0.3"), r.voice_length = time_value(r, w[1], "length");
+  if (key == "start") r.voice_start = single_time(r, w);
+  else if (key == "length") r.voice_length = single_time(r, w);
   else if (key == "pitch") {
     expect_count(r, w, 2, 4, "pitch FROM [-> TO]");
     r.pitch_from = pitch_value(r, w[1]);
@@ -343,12 +358,10 @@ void read_meter(Reader &r, const Words &w) {
 void read_top_line(Reader &r, const Words &w) {
   const std::string &key = w[0];
   if (key == "level") {
-    expect_count(r, w, 2, 2, "level -12");
-    r.score.level_db = number_in(r, w[1], "the level (dB below full scale)", -60, -1);
+    r.score.level_db = single_number(r, w, "the level (dB below full scale)", -60, -1);
   } else if (key == "tempo") {
-    expect_count(r, w, 2, 2, "tempo 96");
     if (r.tempo > 0) fail(r, "the tempo is set twice");
-    r.tempo = number_in(r, w[1], "the tempo", 20, 400);
+    r.tempo = single_number(r, w, "the tempo", 20, 400);
   } else if (key == "meter") {
     read_meter(r, w);
   } else if (key == "loop") {
@@ -356,15 +369,13 @@ void read_top_line(Reader &r, const Words &w) {
     expect_count(r, w, 3, 3, "loop 8 bars");
     if (w[2] != "bars") fail(r, "write it as 'loop 8 bars'");
     r.loop_bars = static_cast<int>(number_in(r, w[1], "the loop length", 1, 999));
-    r.loop_line = r.line;
   } else if (key == "echo") {
     expect_count(r, w, 3, 3, "echo 3/16 0.3");
     r.score.echo_delay = time_value(r, w[1], "the echo delay");
     r.score.echo_feedback = number_in(r, w[2], "the echo feedback", 0, 0.9);
     if (r.score.echo_delay <= 0) fail(r, "the echo delay must be above 0");
   } else if (key == "seed") {
-    expect_count(r, w, 2, 2, "seed 7");
-    r.seed = static_cast<uint32_t>(number_in(r, w[1], "the seed", 0, 4294967295.0));
+    r.seed = static_cast<uint32_t>(single_number(r, w, "the seed", 0, 4294967295.0));
   } else if (key == "voice") {
     start_block(r, Block::voice, w);
   } else if (key == "instrument") {
@@ -393,7 +404,7 @@ void read_line(Reader &r, const Words &w) {
   } else if (r.block == Block::voice) {
     if (!read_sound_line(r, w) && !read_voice_line(r, w)) fail(r, "unknown word " + quoted(key) + " in a voice");
   } else if (r.block == Block::instrument) {
-    if (key == "gate") expect_count(r, w, 2, 2, "gate 0.9"), r.sound.gate = number_in(r, w[1], "the gate", 0.05, 1);
+    if (key == "gate") r.sound.gate = single_number(r, w, "the gate", 0.05, 1);
     else if (!read_sound_line(r, w)) fail(r, "unknown word " + quoted(key) + " in an instrument");
   } else {
     fail(r, "unknown word " + quoted(key) + " outside a voice, instrument or track");
