@@ -1,6 +1,7 @@
 // source_parser.cpp -- reads the text of a sound source into a score, naming the line of any fault.
 #include "synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -246,7 +247,7 @@ void add_note(Reader &r, double start, double hold, double from, double to, int 
 }
 
 void finish_voice(Reader &r) {
-  if (r.voice_length <= 0) throw SourceError(r.block_line, "this voice needs a 'length' line");
+  if (r.voice_length <= 0) throw SourceError(r.block_line, "this voice needs a 'length' line above 0");
   if (r.pitch_from <= 0) {
     if (r.sound.wave != Wave::noise) throw SourceError(r.block_line, "this voice needs a 'pitch' line");
     r.pitch_from = r.pitch_to = synth_rate;  // noise that changes every sample: white
@@ -312,6 +313,21 @@ void check_bar_line(Reader &r) {
     fail(r, "the bar line '|' falls " + whole_text(into) + " into a " + r.meter + " bar");
 }
 
+// The pitches of "C4", of a chord "C3+E3+G3", or none for the rest "r".
+std::vector<double> chord_pitches(const Reader &r, const std::string &word) {
+  std::vector<double> pitches;
+  if (word == "r") return pitches;
+  std::istringstream chord(word);
+  std::string name;
+  double freq;
+  while (std::getline(chord, name, '+')) {
+    if (!read_note_name(name, freq))
+      fail(r, quoted(word) + " is not a note (C4, F#3, Bb2), a chord (C3+E3+G3) or a rest (r)");
+    pitches.push_back(freq);
+  }
+  return pitches;
+}
+
 // One line of a track: "NOTE VALUE" pairs, "r VALUE" rests, chords "C3+E3+G3 VALUE", bar lines
 // "|" that check the count, and an optional "xN" at the end that plays the line N times.
 void read_track_line(Reader &r, const Words &w) {
@@ -328,18 +344,13 @@ void read_track_line(Reader &r, const Words &w) {
         check_bar_line(r);
         continue;
       }
+      std::vector<double> pitches = chord_pitches(r, items[i]);
       if (i + 1 >= items.size()) fail(r, quoted(items[i]) + " needs a note value after it, as in '" + items[i] + " 1/8'");
       double whole;
       if (!read_note_value(items[i + 1], whole))
         fail(r, quoted(items[i + 1]) + " is not a note value: write 1/4, 1/8, 3/16, 1/4. or 1");
-      if (items[i] != "r") {
-        std::istringstream chord(items[i]);
-        std::string name;
-        while (std::getline(chord, name, '+')) {
-          double freq = pitch_value(r, name);
-          add_note(r, seconds_of_whole(r, r.track_end), seconds_of_whole(r, whole) * sound.gate, freq, freq, r.track_instrument);
-        }
-      }
+      for (double freq : pitches)
+        add_note(r, seconds_of_whole(r, r.track_end), seconds_of_whole(r, whole) * sound.gate, freq, freq, r.track_instrument);
       r.track_end += whole;
       i++;
     }
@@ -411,12 +422,23 @@ void read_line(Reader &r, const Words &w) {
   }
 }
 
+// A cap that keeps a slip of the pen (a tempo of 20, a line repeated 64 times) from filling memory.
+const double longest_sound = 300.0;
+
+void check_length(const Reader &r) {
+  double end = 0.0;
+  for (const Note &note : r.score.notes) end = std::max(end, note.start + note.hold);
+  if (end > longest_sound)
+    throw SourceError(0, "the sound runs " + std::to_string(static_cast<int>(end)) + " seconds; at most 300 are allowed");
+}
+
 long frames_of(double seconds) { return std::lround(seconds * synth_rate); }
 
 void finish_song(Reader &r) {
   if (r.tempo <= 0) throw SourceError(0, "a song needs a tempo line");
   if (r.longest_track <= 0) throw SourceError(0, "a song needs at least one track with notes");
   double loop_whole = r.loop_bars > 0 ? r.loop_bars * r.bar : std::ceil(r.longest_track / r.bar - 1e-9) * r.bar;
+  if (seconds_of_whole(r, loop_whole) > longest_sound) throw SourceError(0, "the loop runs longer than 300 seconds");
   if (r.longest_track > loop_whole + 1e-9)
     throw SourceError(r.longest_track_line, "this track runs past the loop of " + std::to_string(r.loop_bars) + " bars");
   r.score.looped = true;
@@ -440,6 +462,7 @@ Score parse_source(const std::string &text, bool song) {
   r.line = 0;
   finish_block(r);
   if (r.score.notes.empty()) throw SourceError(0, "the source has no voice and no notes");
+  check_length(r);
   if (song) finish_song(r);
   return r.score;
 }
