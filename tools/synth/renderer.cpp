@@ -82,7 +82,7 @@ double oscillate(const Instrument &sound, Oscillator &osc, double freq, double b
 
 double fm_bend(const Instrument &sound, Oscillator &osc, double freq, double level) {
   if (sound.fm_depth <= 0.0) return 0.0;
-  double bend = sound.fm_depth * level * std::sin(two_pi * osc.fm_phase);
+  double bend = sound.fm_depth / two_pi * level * std::sin(two_pi * osc.fm_phase);
   osc.fm_phase += sound.fm_ratio * freq / synth_rate;
   osc.fm_phase -= std::floor(osc.fm_phase);
   return bend;
