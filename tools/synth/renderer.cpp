@@ -215,6 +215,27 @@ double level_gain(const Mix &mix, double level_db) {
   return std::min(gain, std::pow(10.0, peak_ceiling_db / 20.0) / peak);
 }
 
+// A looped piece starts playing from its first frame, so it should start where every channel is
+// near silent. The loop is turned back by up to this much to start at such a frame; the piece
+// then opens with a few milliseconds of its own ending, which is what it plays there anyway.
+const long longest_lead_in = synth_rate / 50;
+
+long quietest_start(const Mix &mix) {
+  long frames = mix.frames();
+  long best = 0;
+  double quietest = 1e300;
+  for (long back = 0; back < std::min(longest_lead_in, frames); back++) {
+    long frame = (frames - back) % frames;
+    double loudness = 0.0;
+    for (int ch = 0; ch < mix.channels; ch++) loudness += std::fabs(mix.channel[ch][frame]);
+    if (loudness < quietest) {
+      quietest = loudness;
+      best = frame;
+    }
+  }
+  return best;
+}
+
 int16_t to_pcm(double value) {
   double clipped = std::max(-1.0, std::min(1.0, value));
   return static_cast<int16_t>(std::lround(clipped * 32767.0));
@@ -233,7 +254,9 @@ Pcm render_score(const Score &score) {
   Pcm pcm;
   pcm.channels = mix.channels;
   pcm.samples.reserve(mix.frames() * mix.channels);
+  long first = mix.looped ? quietest_start(mix) : 0;
   for (long i = 0; i < mix.frames(); i++)
-    for (int ch = 0; ch < mix.channels; ch++) pcm.samples.push_back(to_pcm(mix.channel[ch][i] * gain));
+    for (int ch = 0; ch < mix.channels; ch++)
+      pcm.samples.push_back(to_pcm(mix.channel[ch][(first + i) % mix.frames()] * gain));
   return pcm;
 }

@@ -127,8 +127,10 @@ bool read_note_name(const std::string &word, double &freq) {
   if (word.size() < 2 || word[0] < 'A' || word[0] > 'G') return false;
   int semitone = steps[word[0] - 'A'];
   size_t i = 1;
-  if (word[i] == '#') semitone++, i++;
-  else if (word[i] == 'b') semitone--, i++;
+  if (word[i] == '#' || word[i] == 'b') {
+    semitone += word[i] == '#' ? 1 : -1;
+    i++;
+  }
   if (i + 1 != word.size() || word[i] < '0' || word[i] > '9') return false;
   int octave = word[i] - '0';
   freq = 440.0 * std::pow(2.0, (semitone + 12 * (octave - 4) - 9) / 12.0);
@@ -211,8 +213,13 @@ bool read_sound_line(Reader &r, const Words &w) {
   } else if (key == "vibrato" || key == "tremolo") {
     expect_count(r, w, 3, 3, key + " RATE_HZ DEPTH");
     double rate = number_in(r, w[1], key + " rate", 0, 200);
-    if (key == "vibrato") r.sound.vibrato_rate = rate, r.sound.vibrato_depth = number_in(r, w[2], "vibrato depth", 0, 12);
-    else r.sound.tremolo_rate = rate, r.sound.tremolo_depth = number_in(r, w[2], "tremolo depth", 0, 1);
+    if (key == "vibrato") {
+      r.sound.vibrato_rate = rate;
+      r.sound.vibrato_depth = number_in(r, w[2], "vibrato depth", 0, 12);
+    } else {
+      r.sound.tremolo_rate = rate;
+      r.sound.tremolo_depth = number_in(r, w[2], "tremolo depth", 0, 1);
+    }
   } else return false;
   return true;
 }

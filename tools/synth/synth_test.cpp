@@ -69,6 +69,7 @@ TEST(SynthLoop, TailsPastTheEndWrapOntoTheStartWithoutAJump) {
   expect_smooth_seam(pcm);
   std::vector<int> left = channel_of(pcm, 0);
   EXPECT_GT(rms_db(left, 0, 2205), -40.0) << "the released tail should sound at the start";
+  EXPECT_LE(std::abs(left.front()), largest_inner_step(left)) << "the loop should start at a zero crossing";
 }
 
 TEST(SynthLoop, LoopLengthIsExactInFrames) {
