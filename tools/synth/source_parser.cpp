@@ -290,8 +290,7 @@ void start_block(Reader &r, Block block, const Words &w) {
   r.block_line = r.line;
   r.sound = Instrument();
   if (block == Block::voice) {
-    expect_count(r, w, 1, 2, "voice [NAME]");
-    r.sound.name = w.size() == 2 ? w[1] : "";
+    expect_count(r, w, 1, 2, "voice [NAME]");  // the name is for the reader; tracks cannot play a voice
     r.voice_start = 0.0;
     r.voice_length = -1.0;
     r.pitch_from = r.pitch_to = 0.0;
