@@ -10,11 +10,15 @@ const double two_pi = 6.283185307179586;
 const double peak_ceiling_db = -1.0;     // headroom left for the Vorbis encoder
 const long loudness_window = synth_rate / 10;
 
-// The channels being mixed; a looped mix has a fixed length and wraps whatever runs past it.
+typedef std::vector<double> Pair[2];       // left and right, or a mono channel and an unused one
+
+// The channels being mixed, and what is sent into the echo; a looped mix has a fixed length and
+// wraps whatever runs past it.
 struct Mix {
   bool looped = false;
-  std::vector<double> channel[2];
   int channels = 1;
+  Pair channel;
+  Pair echo_send;
   long frames() const { return static_cast<long>(channel[0].size()); }
 };
 
@@ -151,37 +155,41 @@ std::vector<double> render_note(const Note &note, const Instrument &sound) {
   return out;
 }
 
-// Adds `value` at `frame`, wrapping round a looped mix and growing a one-shot one.
-void add_at(Mix &mix, int ch, long frame, double value) {
-  std::vector<double> &c = mix.channel[ch];
+// Adds `value` at `frame` of channel `ch`, wrapping round a looped mix and growing a one-shot one
+// (both channels of the pair, so they stay the same length).
+void add_at(const Mix &mix, Pair &pair, int ch, long frame, double value) {
   if (mix.looped) {
-    frame %= static_cast<long>(c.size());
-  } else if (frame >= static_cast<long>(c.size())) {
-    mix.channel[0].resize(frame + 1, 0.0);
-    if (mix.channels == 2) mix.channel[1].resize(frame + 1, 0.0);
+    frame %= static_cast<long>(pair[ch].size());
+  } else if (frame >= static_cast<long>(pair[ch].size())) {
+    pair[0].resize(frame + 1, 0.0);
+    pair[1].resize(frame + 1, 0.0);
   }
-  c[frame] += value;
+  pair[ch][frame] += value;
 }
 
-void mix_note(Mix &mix, const Note &note, const Instrument &sound) {
+void mix_note(Mix &mix, const Note &note, const Instrument &sound, bool echo) {
   std::vector<double> samples = render_note(note, sound);
   long start = std::lround(note.start * synth_rate);
   double angle = (sound.pan + 1.0) * M_PI / 4.0;   // equal power across the field
   double gain[2] = {mix.channels == 2 ? std::cos(angle) : 1.0, std::sin(angle)};
-  for (long i = 0; i < static_cast<long>(samples.size()); i++)
-    for (int ch = 0; ch < mix.channels; ch++) add_at(mix, ch, start + i, samples[i] * gain[ch]);
+  bool send = echo && sound.wet > 0.0;
+  for (long i = 0; i < static_cast<long>(samples.size()); i++) {
+    for (int ch = 0; ch < mix.channels; ch++) {
+      add_at(mix, mix.channel, ch, start + i, samples[i] * gain[ch]);
+      if (send) add_at(mix, mix.echo_send, ch, start + i, samples[i] * gain[ch] * sound.wet);
+    }
+  }
 }
 
-// Repeats of the dry mix, each `delay` later and `feedback` times softer, until they fade out.
+// Repeats of what was sent to the echo, each `delay` later and `feedback` times softer, until
+// they fade out.
 void add_echo(Mix &mix, double delay, double feedback) {
   long step = std::lround(delay * synth_rate);
-  if (step <= 0 || feedback <= 0.0) return;
-  Mix dry = mix;
   double gain = feedback;
   for (int tap = 1; tap <= 16 && gain >= 0.01; tap++, gain *= feedback)
     for (int ch = 0; ch < mix.channels; ch++)
-      for (long i = 0; i < dry.frames(); i++)
-        if (dry.channel[ch][i] != 0.0) add_at(mix, ch, i + tap * step, dry.channel[ch][i] * gain);
+      for (long i = 0; i < static_cast<long>(mix.echo_send[ch].size()); i++)
+        if (mix.echo_send[ch][i] != 0.0) add_at(mix, mix.channel, ch, i + tap * step, mix.echo_send[ch][i] * gain);
 }
 
 // RMS of the loudest tenth of a second: short effects and long music are levelled alike.
@@ -247,9 +255,13 @@ Pcm render_score(const Score &score) {
   Mix mix;
   mix.looped = score.looped;
   mix.channels = score.channels;
-  for (int ch = 0; ch < mix.channels; ch++) mix.channel[ch].assign(score.looped ? score.loop_frames : 1, 0.0);
-  for (const Note &note : score.notes) mix_note(mix, note, score.instruments[note.instrument]);
-  add_echo(mix, score.echo_delay, score.echo_feedback);
+  bool echo = std::lround(score.echo_delay * synth_rate) > 0 && score.echo_feedback > 0.0;
+  for (int ch = 0; ch < 2; ch++) {
+    mix.channel[ch].assign(score.looped ? score.loop_frames : 1, 0.0);
+    mix.echo_send[ch].assign(score.looped ? score.loop_frames : 1, 0.0);
+  }
+  for (const Note &note : score.notes) mix_note(mix, note, score.instruments[note.instrument], echo);
+  if (echo) add_echo(mix, score.echo_delay, score.echo_feedback);
   double gain = level_gain(mix, score.level_db);
   Pcm pcm;
   pcm.channels = mix.channels;

@@ -206,6 +206,7 @@ bool read_sound_line(Reader &r, const Words &w) {
   else if (key == "volume") r.sound.volume = single_number(r, w, "volume", 0, 4);
   else if (key == "pan") r.sound.pan = single_number(r, w, "pan", -1, 1);
   else if (key == "bend") r.sound.bend = single_number(r, w, "bend", -48, 48);
+  else if (key == "wet") r.sound.wet = single_number(r, w, "wet", 0, 1);
   else if (key == "fm") {
     expect_count(r, w, 3, 3, "fm RATIO DEPTH");
     r.sound.fm_ratio = number_in(r, w[1], "the fm ratio", 0.01, 32);

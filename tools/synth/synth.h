@@ -40,6 +40,7 @@ struct Instrument {
   double tremolo_depth = 0.0;    // 0 none .. 1 full
   double fm_ratio = 0.0;         // frequency of the modulating sine, in multiples of the pitch
   double fm_depth = 0.0;         // modulation index (radians) at full envelope; fades with the envelope
+  double wet = 1.0;              // share of the sound sent into the score's echo
 };
 
 // One sounding note: held for `hold` seconds, then released by its instrument's envelope.
