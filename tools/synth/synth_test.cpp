@@ -92,6 +92,14 @@ TEST(SynthLevel, LoudestTenthOfASecondSitsAtTheLevel) {
   EXPECT_LE(peak, 29205) << "a level above the ceiling is held at -1 dB peak";
 }
 
+TEST(SynthEcho, OnlyWhatIsSentToTheEchoRepeats) {
+  std::string beep = "echo 0.2 0.5\nvoice\n  wave sine\n  pitch 440\n  length 0.1\n";
+  long sent = render_score(parse_source(beep, false)).frames();
+  long dry = render_score(parse_source(beep + "  wet 0\n", false)).frames();
+  EXPECT_EQ(dry, std::lround(0.15 * synth_rate)) << "held 0.1 s, released in 0.05 s, no echo";
+  EXPECT_EQ(sent, dry + 6 * std::lround(0.2 * synth_rate)) << "0.5 to 0.5^6: six repeats above 1%";
+}
+
 TEST(SynthSources, EveryCatalogueSourceRendersLevelledAndQuietAtItsEnds) {
   std::vector<std::string> sources = catalogue_sources();
   ASSERT_EQ(sources.size(), 14u);
