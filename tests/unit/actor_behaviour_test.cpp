@@ -133,6 +133,19 @@ TEST_F(BehaviourTest, LandingMarksFourCellsOfItsRowAndBouncesBack)
    EXPECT_GE(b.height, 0.0);
 }
 
+TEST_F(BehaviourTest, LandingMarksInOrderCentreRightLeftFarLeft)
+{
+   CActor &b = add(BOUNCER, 103.5, 50);  // lands at x = 100.5: cells 6, 7, 5 and 4 of row 3
+   b.height = 0.05;
+   b.counter = 1;
+   const std::vector<int> numbers = sequence(8, 4);
+   EXPECT_EQ(update(b), LANDED);
+   const int columns[] = {6, 7, 5, 4};
+   for (int i = 0; i < 4; i++)
+      EXPECT_EQ(map->tiles[columns[i]][3]->type, 9 + numbers[i] % 4) << "column " << columns[i];
+   EXPECT_EQ(marked_cells(), 4);
+}
+
 TEST_F(BehaviourTest, BouncerRisesAlmostAsHighAsItFell)
 {
    CActor &b = add(BOUNCER, 10000, 100);  // far right: nothing is marked on the map
@@ -252,6 +265,30 @@ TEST_F(BehaviourTest, PlayerNeverWanders)
 }
 
 // --- Frogs ---
+
+TEST_F(BehaviourTest, FrogFacesItsVelocityPreferringSideways)
+{
+   const int KEEP_FACING = -1;
+   struct Case {
+      double vx, vy;
+      int hold, facing;
+   } cases[] = {
+      {0.5, 0.7, 0, 3},  {-0.5, 0.7, 0, 2}, {0.3, 0.7, 0, 0},   {0.3, -0.7, 0, 1},
+      {0.0, 0.0, 0, KEEP_FACING}, {0.05, 0.1, 0, KEEP_FACING},  // too slow to turn
+      {0.5, 0.7, 2, KEEP_FACING}, {0.5, 0.7, 1, 3},     // the hold is lowered before the turn
+   };
+   for (const Case &c : cases) {
+      CActor &frog = add_settled_frog(100, 100);
+      frog.facing = 1;
+      frog.vx = c.vx;
+      frog.vy = c.vy;
+      frog.facing_hold = c.hold;
+      update(frog);
+      const int expected = c.facing == KEEP_FACING ? 1 : c.facing;
+      EXPECT_EQ(frog.facing, expected) << c.vx << "," << c.vy << " hold " << c.hold;
+      list.clear();
+   }
+}
 
 TEST_F(BehaviourTest, EnteringFrogWalksInAtHalfSpeedThenStops)
 {
@@ -406,17 +443,25 @@ TEST_F(BehaviourTest, WanderTargetsStayInsideTheMapMargin)
    }
 }
 
-TEST_F(BehaviourTest, WanderEndsOnArrival)
+TEST_F(BehaviourTest, WanderEndsWithin32PixelsOnBothAxes)
 {
-   CActor &frog = add_settled_frog(100, 100);
-   frog.wandering = 1;
-   frog.idle_ticks = 5;
-   frog.target_x = 131;
-   frog.target_y = 69;
-   update(frog);
-   EXPECT_EQ(frog.wandering, 0);
-   EXPECT_EQ(frog.idle_ticks, 0);
-   EXPECT_EQ(frog.vx, 0.0) << "a frog that is not wandering and has nothing near stops";
+   struct Case {
+      int target_x, target_y, still_wandering;
+   } cases[] = {{131, 69, 0}, {69, 131, 0}, {132, 100, 1}, {100, 68, 1}};
+   for (const Case &c : cases) {
+      CActor &frog = add_settled_frog(100, 100);
+      frog.wandering = 1;
+      frog.idle_ticks = 5;
+      frog.target_x = c.target_x;
+      frog.target_y = c.target_y;
+      update(frog);
+      SCOPED_TRACE(testing::Message() << "target " << c.target_x << "," << c.target_y);
+      EXPECT_EQ(frog.wandering, c.still_wandering);
+      EXPECT_EQ(frog.idle_ticks, c.still_wandering ? 6 : 0);
+      // A frog that arrived and has nothing near stops; one still wandering keeps its course.
+      EXPECT_EQ(frog.vx != 0.0 || frog.vy != 0.0, c.still_wandering == 1);
+      list.clear();
+   }
 }
 
 }  // namespace
