@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <allegro.h>
 #include <cerrno>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <vector>
 #include "actors/actor.h"
@@ -14,11 +14,12 @@ namespace {
 
 const double TICK_SECONDS = 0.020;
 
-// Wall time of one pass as a percentage of the tick.
-double tick_share(std::chrono::steady_clock::time_point start, benchmark::State &state)
+// Processor time of one pass as a percentage of the tick. Processor time rather than wall time,
+// so that other programs on a busy machine do not count.
+double tick_share(std::clock_t start, benchmark::State &state)
 {
-   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-   return 100.0 * elapsed.count() / state.iterations() / TICK_SECONDS;
+   const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+   return 100.0 * seconds / state.iterations() / TICK_SECONDS;
 }
 
 BITMAP *solid_bitmap(int w, int h, int colour)
@@ -94,7 +95,7 @@ struct Field {
 void BM_UpdatePass(benchmark::State &state)
 {
    Field field(static_cast<int>(state.range(0)));
-   const auto start = std::chrono::steady_clock::now();
+   const std::clock_t start = std::clock();
    for (auto _ : state)
       field.update_pass();
    state.counters["tick_%"] = tick_share(start, state);
@@ -115,7 +116,7 @@ void BM_DrawPass(benchmark::State &state)
    field.map->draw(back_buffer);
    color_map = &light;
    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-   const auto start = std::chrono::steady_clock::now();
+   const std::clock_t start = std::clock();
    for (auto _ : state)
       for (CActor *a : field.actors)
          a->draw(back_buffer);
