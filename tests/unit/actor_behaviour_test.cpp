@@ -6,6 +6,7 @@
 #include <vector>
 #include "actors/actor.h"
 #include "map/map.h"
+#include "scratch_dir.h"
 #include "shell/settings.h"
 
 namespace {
@@ -23,6 +24,7 @@ std::vector<int> sequence(unsigned seed, int n)
 // A 15 x 15 map and an actor list; effects are silent so they draw no numbers.
 class BehaviourTest : public testing::Test {
 protected:
+   ScratchDir scratch;  // the map's construction writes to "log.txt"
    BITMAP *sheet = nullptr;
    CMap *map = nullptr;
    ActorList list;

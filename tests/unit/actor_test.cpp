@@ -1,9 +1,11 @@
 // actor_test.cpp -- making actors, their sprites by kind, and the small operations play calls.
 #include <gtest/gtest.h>
 #include <allegro.h>
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include "scratch_dir.h"
 #include "actors/actor.h"
 #include "shell/archive.h"
 
@@ -100,25 +102,21 @@ TEST(ActorTest, DeadOnlyWhenTheTimerHasRunDownToOne)
    }
 }
 
-std::string last_log_line()
+std::string read_text(const char *name)
 {
-   std::string last, line;
-   FILE *f = std::fopen("log.txt", "rt");
-   if (!f)
-      return last;
-   char buffer[256];
-   while (std::fgets(buffer, sizeof buffer, f))
-      last = buffer;
-   std::fclose(f);
-   return last;
+   std::ifstream in(name);
+   std::stringstream text;
+   text << in.rdbuf();
+   return text.str();
 }
 
 TEST(ActorTest, KillLogsAndRestartsTheTimer)
 {
+   ScratchDir scratch;
    CActor a(PLAYER, 1);
    a.kill();
    EXPECT_EQ(a.get_death_timer(), 120);
-   EXPECT_EQ(last_log_line(), "    player died\n");
+   EXPECT_EQ(read_text("log.txt"), "    player died\n");
    a.death_timer = 7;
    a.kill();
    EXPECT_EQ(a.get_death_timer(), 120);

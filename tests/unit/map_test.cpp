@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <allegro.h>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 #include "map/map.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -50,8 +54,17 @@ unsigned seed_with_second_draw(int remainder)
    }
 }
 
+std::string read_text(const char *name)
+{
+   std::ifstream in(name);
+   std::stringstream text;
+   text << in.rdbuf();
+   return text.str();
+}
+
 class MapTest : public testing::Test {
 protected:
+   ScratchDir scratch;  // construction writes to "log.txt"
    BITMAP *sheet = nullptr;
    void SetUp() override
    {
@@ -83,6 +96,7 @@ TEST_F(MapTest, GenerationFollowsTheSharedSequenceColumnByColumn)
    EXPECT_GT(rare, 0) << "the seed must exercise both branches";
    EXPECT_LT(rare, width * height);
    EXPECT_EQ(std::rand(), numbers[used]) << "generation used a different count of numbers";
+   EXPECT_EQ(read_text("log.txt"), "    creating tiles\n");
 }
 
 TEST_F(MapTest, SecondDrawDecidesBetweenCommonAndRareAtEighty)
