@@ -11,11 +11,19 @@
 // the same packfile (password, whole-file and per-object compression alike), and says no at the
 // first thing that does not hold. It allocates nothing that depends on the sizes it reads.
 
-// A stream being walked and how many bytes it may still give: the rest of one object's chunk,
-// or without limit for the top level of the file.
+// A stream being walked, how many bytes it may still give (the rest of one object's chunk, or
+// without limit for the top level of the file) and how many it gave.
 struct Stream {
    PACKFILE *f;
    int64_t left;
+   int64_t taken;
+};
+
+// The same file opened without unpacking (still decrypted), read alongside to vet the packed
+// streams; `at` is its position, counted from the magic.
+struct RawFile {
+   PACKFILE *f;
+   int64_t at;
 };
 
 static const int64_t WITHOUT_LIMIT = INT64_MAX;
@@ -23,12 +31,21 @@ static const int32_t LAST_CODE_POINT = 0x10FFFF;
 static const int MONO_RANGE = 1;   // range flag of a font: 1 bit per pixel
 static const int COLOUR_RANGE = 0; // range flag of a font: 8-bit glyph bitmaps
 static const int32_t DAT_INFO = DAT_ID('i', 'n', 'f', 'o'); // the grabber's own settings
+static const int MAGIC_SIZE = 4;
+static const int CHUNK_HEADER_SIZE = 8; // packed size, unpacked size
+
+// Allegro's LZSS unpacker: a 4096-byte window of which it zeroes all but the last 18 cells,
+// where writing starts.
+static const int WINDOW = 4096;
+static const int FIRST_CELL_WRITTEN = WINDOW - 18;
+static const int MIN_COPY = 3;
 
 static bool read_bytes(Stream &s, unsigned char *buf, long n)
 {
    if (n > s.left || pack_fread(buf, n, s.f) != n)
       return false;
    s.left -= n;
+   s.taken += n;
    return true;
 }
 
@@ -155,19 +172,74 @@ static bool contents_are_sound(Stream &s, int32_t type)
    }
 }
 
-// Opens the object's chunk as the loader does; the contents must fill its stated size exactly.
-static bool object_is_sound(PACKFILE *f, int32_t type)
+// Allegro never initialises the window cells where its unpacker starts writing, so a damaged
+// stream that copies from them before they are written reads whatever the heap held: the loader
+// would then see other bytes than this check. Follows the tokens of one packed stream in the raw
+// file until `size` bytes are unpacked, refusing such copies, and counts the packed bytes taken.
+static bool packed_stream_is_sound(RawFile &raw, int64_t size, int64_t *taken)
 {
-   PACKFILE *chunk = pack_fopen_chunk(f, FALSE);
+   int64_t out = 0, in = 0;
+   int flags = 0;
+   while (out < size) {
+      flags >>= 1;
+      if (!(flags & 0x100)) {
+         int c = pack_getc(raw.f);
+         if (c == EOF)
+            return false;
+         in++;
+         flags = c | 0xFF00;
+      }
+      if (flags & 1) {
+         if (pack_getc(raw.f) == EOF)
+            return false;
+         in++;
+         out++;
+         continue;
+      }
+      int low = pack_getc(raw.f), high = pack_getc(raw.f);
+      if (low == EOF || high == EOF)
+         return false;
+      in += 2;
+      int from = low | ((high & 0xF0) << 4);
+      int length = (high & 0x0F) + MIN_COPY;
+      for (int k = 0; k < length && out < size; k++, out++) {
+         int cell = (from + k) & (WINDOW - 1);
+         if (cell >= FIRST_CELL_WRITTEN && cell - FIRST_CELL_WRITTEN >= out)
+            return false;
+      }
+   }
+   raw.at += in;
+   *taken = in;
+   return true;
+}
+
+static bool raw_skip_to(RawFile &raw, int64_t offset)
+{
+   if (offset < raw.at || pack_fseek(raw.f, (int)(offset - raw.at)) != 0)
+      return false;
+   raw.at = offset;
+   return true;
+}
+
+// Opens the object's chunk as the loader does; the contents must fill its stated size exactly.
+// In a file packed as a whole the chunks are plain; otherwise a packed chunk's stream is vetted
+// in the raw file and must take exactly its stated packed size.
+static bool object_is_sound(Stream &top, RawFile &raw, bool packed_whole, int32_t type)
+{
+   int64_t stream_at = MAGIC_SIZE + top.taken + CHUNK_HEADER_SIZE;
+   PACKFILE *chunk = pack_fopen_chunk(top.f, FALSE);
    if (!chunk)
       return false;
-   // The loader goes by the unpacked size alone; a plain chunk also states it twice.
    bool packed = chunk->normal.flags & PACKFILE_FLAG_PACK;
-   Stream s = {chunk, _packfile_datasize};
-   bool sound = _packfile_datasize >= 0 && _packfile_filesize >= 0 &&
-                (packed || _packfile_filesize == _packfile_datasize) &&
-                contents_are_sound(s, type) && s.left == 0;
+   int64_t stored = packed ? _packfile_filesize : _packfile_datasize, taken = -1;
+   bool sound = _packfile_datasize >= 0 && _packfile_filesize == stored;
+   if (sound && packed)
+      sound = !packed_whole && raw_skip_to(raw, stream_at) &&
+              packed_stream_is_sound(raw, _packfile_datasize, &taken) && taken == stored;
+   Stream s = {chunk, _packfile_datasize, 0};
+   sound = sound && contents_are_sound(s, type) && s.left == 0;
    pack_fclose_chunk(chunk);
+   top.taken += CHUNK_HEADER_SIZE + stored;
    return sound;
 }
 
@@ -185,15 +257,21 @@ static bool read_object_type(Stream &s, int32_t *type)
    }
 }
 
-static bool datafile_is_sound(PACKFILE *f)
+static bool datafile_is_sound(PACKFILE *f, RawFile &raw)
 {
-   Stream s = {f, WITHOUT_LIMIT};
+   bool packed_whole = f->normal.flags & PACKFILE_FLAG_PACK;
+   int64_t unused;
+   // The header and the first property are unpacked while the window is still partly unset.
+   if (packed_whole && !(raw_skip_to(raw, MAGIC_SIZE) &&
+                         packed_stream_is_sound(raw, WINDOW - FIRST_CELL_WRITTEN, &unused)))
+      return false;
+   Stream top = {f, WITHOUT_LIMIT, 0};
    int32_t magic, count;
-   if (!read_long(s, &magic) || magic != DAT_MAGIC || !read_long(s, &count) || count <= 0)
+   if (!read_long(top, &magic) || magic != DAT_MAGIC || !read_long(top, &count) || count <= 0)
       return false;
    for (int32_t i = 0; i < count; i++) {
       int32_t type;
-      if (!read_object_type(s, &type) || !object_is_sound(f, type))
+      if (!read_object_type(top, &type) || !object_is_sound(top, raw, packed_whole, type))
          return false;
    }
    // Nothing may follow the last object: that would mean a damaged count.
@@ -206,7 +284,10 @@ bool archive_is_sound(const char *path, const char *password)
    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
    if (!f)
       return false;
-   bool sound = datafile_is_sound(f);
+   RawFile raw = {pack_fopen(path, F_READ), 0};
+   bool sound = raw.f && datafile_is_sound(f, raw);
+   if (raw.f)
+      pack_fclose(raw.f);
    pack_fclose(f);
    return sound;
 }
