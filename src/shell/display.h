@@ -9,8 +9,13 @@ extern int screenshot_number;   // the next screenshot number to try; never rese
 // Copies bmp onto the whole screen, each pixel becoming a 2x2 block.
 void present_frame(BITMAP *bmp);
 
+// Opens the 640x480 display, windowed or full screen, and keeps the game running in the
+// background; false when the mode cannot be set.
+bool open_display(int windowed_mode);
+
 // Flips `windowed` and re-opens the display in the new mode. If that fails it tries to go back to
-// the previous mode (and restores `windowed`); true when the new mode is in effect.
+// the previous mode (and restores `windowed`), and when that fails too it shuts the program down in
+// order. True when the new mode is in effect.
 bool toggle_display_mode();
 
 // Saves bmp with the palette in effect to the next free "mirefen_%03d.bmp" (000..998); existing

@@ -27,6 +27,9 @@ void set_game_state(int state);
 // pass whose logic step met QUIT.
 void main_loop();
 
-// One logic step and one frame of the loop, exposed so that tests can drive them.
+// The parts of the loop, exposed so that tests can drive them: one logic step (the state's step,
+// the F1 key, the tick count); one drawn and presented frame; one pass of the loop (every pending
+// tick, then a frame), which answers whether the loop goes on.
 void logic_step();
 void draw_frame();
+int loop_pass();

@@ -1,9 +1,184 @@
-// startup.cpp -- bringing the program up and taking it down again.
+// startup.cpp -- bringing the program up, running it, and taking it down again in order.
 #include "shell/startup.h"
+#include <allegro.h>
+#include <cstdlib>
+#include <ctime>
+#include "screens/thanks.h"
+#include "screens/title.h"
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/log.h"
+#include "shell/loop.h"
+#include "shell/settings.h"
+#include "sound/sample_bank.h"
 
 int init_ok = 0;
 
+static const int FIRST_SPLASH_TICKS = 400;   // 8 s from the moment the first splash is shown
+static const int SECOND_SPLASH_TICKS = 200;  // 4 s after the second splash has faded in
+
+// Logs the failure and tells the user in two lines: the product name, then the reason.
+static bool fail(const char *fmt)
+{
+   log_message("  *** failed");
+   allegro_message(fmt, GAME_NAME);
+   return false;
+}
+
+static void use_default_settings()
+{
+   sound_volume = 200;
+   music_volume = 100;
+   windowed = 1;
+   high_score = 500;
+}
+
+static void show_please_wait()
+{
+   clear_bitmap(back_buffer);
+   textout_centre_ex(back_buffer, font, "please wait...", 160, 200, 1, -1);
+   present_frame(back_buffer);
+}
+
+static void show_picture(int index)
+{
+   blit((BITMAP *)gfx_data[index].dat, back_buffer, 0, 0, 0, 0, 320, 240);
+   present_frame(back_buffer);
+}
+
+// Spins (the keyboard handler and timer run on their own threads) until SPACE or ESC is held or
+// the time is up.
+static void wait_splash(int ticks)
+{
+   while (!key[KEY_SPACE] && !key[KEY_ESC] && timer_ticks < ticks)
+      ;
+}
+
+static void run_splashes()
+{
+   wait_splash(FIRST_SPLASH_TICKS);
+   fade_out(16);
+   show_picture(GFX_SPLASH_SECOND);
+   fade_in((RGB *)gfx_data[GFX_SPLASH_PAL].dat, 16);
+   timer_ticks = 0;
+   wait_splash(SECOND_SPLASH_TICKS);
+   fade_out(16);
+}
+
+bool init_game()
+{
+   truncate_log();
+   log_message("%s v%s log file\n---------------------------------------------\n", GAME_NAME,
+               GAME_VERSION);
+
+   log_message("\nInit game:");
+   log_message(" initializing allegro");
+   if (allegro_init() != 0)
+      return fail("%s:\nFailed to init allegro.");
+
+   log_message(" setting up timers");
+   if (install_timer() != 0)
+      return fail("%s:\nFailed to install timer.");
+   std::srand(std::time(NULL));
+   logic_ticks = 0;
+   install_int(tick_callback, 20);
+   timer_ticks = 0;
+
+   log_message(" setting color depth (8)");
+   set_color_depth(8);
+
+   log_message(" installing sound");
+   reserve_voices(64, 0);
+   if (install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL) != 0)
+      log_message("  *** failed");
+
+   log_message(" allocating memory buffers");
+   back_buffer = create_bitmap(320, 240);
+   if (!back_buffer)
+      return fail("%s:\nFailed to allocate memory for buffers.");
+
+   set_window_title(GAME_NAME);
+
+   log_message(" loading game config");
+   if (!load_settings()) {
+      log_message("  *** failed, resetting to defaults");
+      use_default_settings();
+   }
+
+   log_message(" entering gfx mode");
+   if (!open_display(windowed))
+      return fail("%s:\nFailed to enter gfx mode.");
+   show_please_wait();
+
+   log_message(" loading data");
+   if (!load_archives())
+      return fail("%s:\nFailed to load data.");
+
+   clear_bitmap(screen);
+   set_palette(game_palette());
+   show_picture(GFX_SPLASH_FIRST);
+   timer_ticks = 0;  // the first splash's time includes the loading below
+
+   log_message(" setting up sounds");
+   load_sample_bank(sfx_data);
+
+   derive_game_palette(game_palette());
+   set_palette(game_palette());
+   create_light_table(&light_table, game_palette(), 0, 0, 0, NULL);
+
+   log_message(" installing keyboard");
+   if (install_keyboard() != 0)
+      return fail("%s:\nFailed to install keyboard.");
+
+   menu_selection = 0;
+   menu_page = 0;
+
+   log_message(" init OK!");
+   init_ok = 1;
+
+   run_splashes();
+   return true;
+}
+
+void exit_game()
+{
+   log_message("\nExit game:");
+
+   log_message(" destroying bitmaps");
+   if (back_buffer) {
+      destroy_bitmap(back_buffer);
+      back_buffer = nullptr;
+   }
+
+   log_message(" unloading graphics");
+   if (gfx_data) {
+      unload_datafile(gfx_data);
+      gfx_data = nullptr;
+   }
+
+   log_message(" unloading sounds");
+   unload_sample_bank();
+
+   if (init_ok) {
+      log_message(" saving game data");
+      save_settings();
+   }
+
+   log_message(" exiting allegro");
+   allegro_exit();
+}
+
 int run_game()
 {
+   if (!init_game()) {
+      allegro_message("%s:\nFailed to init game.", GAME_NAME);
+      exit_game();
+      return -1;
+   }
+   clear_keybuf();
+   set_game_state(GOTO_TITLE);
+   main_loop();
+   thanks_screen();
+   exit_game();
    return 0;
 }

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# play.sh -- installs what is missing, builds the game and its data archives, and starts it.
+# Without a display it runs a short automatic session under a virtual X server instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+   cd build
+   exec ./mirefen
+fi
+echo "No display found: running a short automatic session of the game under a virtual X server."
+exec python3 tests/support/demo_session.py build

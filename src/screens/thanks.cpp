@@ -1,0 +1,41 @@
+// thanks.cpp -- the closing card: the title picture darkened, a thank-you and the credits.
+#include "screens/thanks.h"
+#include <allegro.h>
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/loop.h"
+#include "sound/sample_bank.h"
+
+static const int THANKS_TICKS = 250;  // 5 s
+static const int DARKENING = 52;      // light level of the picture behind the text
+
+static void darken_title()
+{
+   blit((BITMAP *)gfx_data[GFX_TITLE].dat, back_buffer, 0, 0, 0, 0, 320, 240);
+   drawing_mode(DRAW_MODE_TRANS, NULL, 0, 0);
+   color_map = &light_table;
+   rectfill(back_buffer, 0, 0, 319, 239, DARKENING);
+   solid_mode();
+}
+
+static void write_line(const char *text, int y)
+{
+   textout_centre_ex(back_buffer, (FONT *)gfx_data[GFX_FONT_TEXT].dat, text, 160, y, -1, -1);
+}
+
+void thanks_screen()
+{
+   stop_music();
+   darken_title();
+   write_line("Thanks for playing", 100);
+   write_line("Code and GFX by the Mirefen team", 130);
+   write_line("Music and SFX by the Mirefen team", 150);
+   present_frame(back_buffer);
+
+   logic_ticks = 0;
+   // ESC may still be held from leaving the menu: only a new press ends the card early.
+   while (key[KEY_ESC])
+      ;
+   while (logic_ticks < THANKS_TICKS && !key[KEY_ESC])
+      ;
+}

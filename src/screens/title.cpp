@@ -1,0 +1,167 @@
+// title.cpp -- the title screen: the main menu page and the options page.
+#include "screens/title.h"
+#include <algorithm>
+#include <allegro.h>
+#include <cstdlib>
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/loop.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "sound/sample_bank.h"
+
+int menu_page = 0;
+int menu_selection = 0;
+
+static const int MAIN_PAGE = 0, OPTIONS_PAGE = 1;
+static const int ROW_PLAY = 0, ROW_OPTIONS = 1, ROW_QUIT = 2;                 // main page
+static const int ROW_SOUND = 0, ROW_MUSIC = 1, ROW_DISPLAY = 2, ROW_BACK = 3;  // options page
+
+static const int ROW_X = 70;
+static const int FIRST_ROW_Y = 150;
+static const int ROW_SPACING = 20;
+static const int VOLUME_STEP = 25;
+static const int MAX_VOLUME = 250;
+
+static FONT *data_font(int index)
+{
+   return (FONT *)gfx_data[index].dat;
+}
+
+static int last_row()
+{
+   return menu_page == MAIN_PAGE ? ROW_QUIT : ROW_BACK;
+}
+
+static void menu_effect(int index)
+{
+   play_effect(index, 0, 0);
+}
+
+// The arrow keys' held state decides the direction, not the buffered key: with both held the
+// value goes down and up again.
+static int adjusted_volume(int volume)
+{
+   if (volume > 0 && key[KEY_LEFT])
+      volume = std::max(0, volume - VOLUME_STEP);
+   if (volume <= MAX_VOLUME - 1 && key[KEY_RIGHT])
+      volume = std::min(MAX_VOLUME, volume + VOLUME_STEP);
+   return volume;
+}
+
+static void change_volume()
+{
+   if (menu_selection == ROW_SOUND) {
+      int r = std::rand() % 100;
+      sound_volume = adjusted_volume(sound_volume);
+      menu_effect(r < 50 ? SFX_FROG_CALL_A : r < 75 ? SFX_MARKED : SFX_DEATH);
+   } else if (menu_selection == ROW_MUSIC) {
+      music_volume = adjusted_volume(music_volume);
+      set_music_volume(music_volume);
+   }
+}
+
+static void navigate(int k)
+{
+   if (k == KEY_UP && menu_selection > 0) {
+      menu_selection--;
+      menu_effect(SFX_MENU);
+   } else if (k == KEY_DOWN && menu_selection < last_row()) {
+      menu_selection++;
+      menu_effect(SFX_MENU);
+   } else if (k == KEY_ESC && menu_page == MAIN_PAGE) {
+      menu_effect(SFX_MENU);
+      if (menu_selection == ROW_QUIT)
+         set_game_state(QUIT);
+      else
+         menu_selection = ROW_QUIT;
+   }
+}
+
+static void activate()
+{
+   menu_effect(SFX_MENU);
+   if (menu_page == MAIN_PAGE) {
+      if (menu_selection == ROW_OPTIONS) {
+         menu_page = OPTIONS_PAGE;
+         menu_selection = ROW_SOUND;
+      } else if (menu_selection == ROW_QUIT) {
+         set_game_state(QUIT);
+      }
+   } else if (menu_page == OPTIONS_PAGE) {
+      if (menu_selection == ROW_DISPLAY) {
+         toggle_display_mode();
+      } else if (menu_selection == ROW_BACK) {
+         menu_page = MAIN_PAGE;
+         menu_selection = ROW_OPTIONS;
+      }
+   }
+}
+
+void title_logic()
+{
+   int k = keypressed() ? readkey() >> 8 : 0;
+   navigate(k);
+   if (k == KEY_SPACE || k == KEY_ENTER)
+      activate();
+   if ((k == KEY_LEFT || k == KEY_RIGHT) && menu_page == OPTIONS_PAGE)
+      change_volume();
+}
+
+static void draw_row(const char *text, int row)
+{
+   textout_ex(back_buffer, data_font(GFX_FONT_MENU), text, ROW_X, FIRST_ROW_Y + ROW_SPACING * row,
+              -1, -1);
+}
+
+static void draw_rows()
+{
+   if (menu_page == MAIN_PAGE) {
+      draw_row("PLAY", ROW_PLAY);
+      draw_row("OPTIONS", ROW_OPTIONS);
+      draw_row("QUIT", ROW_QUIT);
+   } else if (menu_page == OPTIONS_PAGE) {
+      draw_row("SOUND:", ROW_SOUND);
+      draw_row("MUSIC:", ROW_MUSIC);
+      draw_row(windowed ? "WINDOWED" : "FULLSCREEN", ROW_DISPLAY);
+      draw_row("BACK", ROW_BACK);
+   }
+}
+
+// One small hopping frog per step of 25, each a frame behind its left neighbour, cycling
+// through the three frog colours.
+static void draw_volume_figures(BITMAP *scratch, int volume, int y, int strip_offset)
+{
+   for (int i = 0; i < volume / VOLUME_STEP; i++) {
+      int frame = (timer_ticks / 8 + 7 * i) % 4;
+      BITMAP *strip = (BITMAP *)gfx_data[GFX_FROG_0 + (i + strip_offset) % 3].dat;
+      blit(strip, scratch, 16 * frame, 0, 0, 0, 16, 32);
+      draw_sprite(back_buffer, scratch, 118 + 5 * i, y);
+   }
+}
+
+static void draw_marker()
+{
+   BITMAP *marker = (BITMAP *)gfx_data[GFX_MARKER].dat;
+   int y = FIRST_ROW_Y + 4 + ROW_SPACING * menu_selection;
+   for (int phase = 0; phase <= 80; phase += 40) {
+      int x = 50 + fixtoi(4 * fixcos(itofix(4 * timer_ticks + phase)));
+      draw_sprite(back_buffer, marker, x, y);
+   }
+}
+
+void title_draw()
+{
+   blit((BITMAP *)gfx_data[GFX_TITLE].dat, back_buffer, 0, 0, 0, 0, 320, 240);
+   textprintf_ex(back_buffer, data_font(GFX_FONT_SMALL), 304, 2, 0, -1, "v%s", GAME_VERSION);
+   draw_rows();
+   if (menu_page == OPTIONS_PAGE) {
+      BITMAP *scratch = create_bitmap(16, 32);
+      if (scratch) {
+         draw_volume_figures(scratch, sound_volume, 138, 0);
+         draw_volume_figures(scratch, music_volume, 158, 2);
+         destroy_bitmap(scratch);
+      }
+   }
+   draw_marker();
+}

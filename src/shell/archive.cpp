@@ -1,0 +1,35 @@
+// archive.cpp -- loading the two data archives; the game palette and the light table.
+#include "shell/archive.h"
+
+DATAFILE *gfx_data = nullptr;
+DATAFILE *sfx_data = nullptr;
+COLOR_MAP light_table;
+
+static const char GFX_FILE[] = "data/gfx.dat";
+static const char SFX_FILE[] = "data/sfx.dat";
+
+RGB *game_palette()
+{
+   return (RGB *)gfx_data[GFX_GAME_PAL].dat;
+}
+
+// The password is set only around the two loads, so that no other file the program opens is
+// read through it.
+bool load_archives()
+{
+   packfile_password(MIREFEN_ARCHIVE_PASSWORD);
+   gfx_data = load_datafile(GFX_FILE);
+   sfx_data = load_datafile(SFX_FILE);
+   packfile_password(NULL);
+   return gfx_data && sfx_data;
+}
+
+void derive_game_palette(RGB *pal)
+{
+   pal[0].r = pal[0].g = pal[0].b = 0;
+   for (int i = 0; i < 64; i++) {
+      pal[160 + i].r = pal[i].r / 2;
+      pal[160 + i].g = pal[i].g / 2;
+      pal[160 + i].b = pal[i].b / 2;
+   }
+}

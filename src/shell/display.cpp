@@ -1,0 +1,75 @@
+// display.cpp -- the back buffer on the screen, the display mode and screenshots.
+#include "shell/display.h"
+#include <cstdio>
+#include <cstdlib>
+#include "shell/archive.h"
+#include "shell/log.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+BITMAP *back_buffer = nullptr;
+int screenshot_number = 0;
+
+static const int LAST_SCREENSHOT = 999;  // the counter passing this ends the search; 999 unused
+
+void present_frame(BITMAP *bmp)
+{
+   acquire_bitmap(screen);
+   stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, 0, 0, SCREEN_W, SCREEN_H);
+   release_bitmap(screen);
+}
+
+static int display_card(int windowed_mode)
+{
+   return windowed_mode ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
+}
+
+bool open_display(int windowed_mode)
+{
+   if (set_gfx_mode(display_card(windowed_mode), 640, 480, 0, 0) != 0)
+      return false;
+   set_display_switch_mode(SWITCH_BACKGROUND);
+   return true;
+}
+
+bool toggle_display_mode()
+{
+   int previous = windowed;
+   windowed = previous ? 0 : 1;
+   if (open_display(windowed)) {
+      set_palette(game_palette());
+      return true;
+   }
+   log_message("  *** failed");
+   allegro_message("%s:\nFailed to enter gfx mode.", GAME_NAME);
+   // Fall back to the mode that worked; without any display there is nothing left to run on.
+   if (!open_display(previous)) {
+      log_message("  *** failed");
+      exit_game();
+      std::exit(-1);
+   }
+   windowed = previous;
+   set_palette(game_palette());
+   return false;
+}
+
+void take_screenshot(BITMAP *bmp)
+{
+   char name[32];
+   bool exists;
+   do {
+      int n = screenshot_number++;
+      std::snprintf(name, sizeof name, "mirefen_%03d.bmp", n);
+      exists = ::exists(name);
+      if (screenshot_number > LAST_SCREENSHOT)
+         return;
+   } while (exists);
+
+   PALETTE pal;
+   get_palette(pal);
+   BITMAP *sub = create_sub_bitmap(bmp, 0, 0, bmp->w, bmp->h);
+   if (!sub)
+      return;
+   save_bitmap(name, sub, pal);
+   destroy_bitmap(sub);
+}

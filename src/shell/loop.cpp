@@ -1,0 +1,105 @@
+// loop.cpp -- the fixed 50 Hz tick, the game states and the main loop.
+#include "shell/loop.h"
+#include <allegro.h>
+#include "screens/title.h"
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/log.h"
+#include "sound/sample_bank.h"
+
+std::atomic<int> logic_ticks(0);
+std::atomic<int> timer_ticks(0);
+int game_state = NO_STATE;
+
+static const char *const STATE_NAMES[] = {"n/a", "TITLE", "GOTO_TITLE", "PLAY", "QUIT"};
+
+// What one pass of the loop keeps between passes.
+static int running = 1;
+static int fade_in_pending = 0;
+static int first_frame = 1;
+
+void tick_callback()
+{
+   logic_ticks++;
+   timer_ticks++;
+}
+
+void set_game_state(int state)
+{
+   game_state = state;
+   log_message("\n Switching state to %s", STATE_NAMES[state]);
+}
+
+static void enter_title()
+{
+   set_game_state(TITLE);
+   fade_in_pending = 1;
+   clear_keybuf();
+   play_music(SFX_MUSIC_TITLE);
+}
+
+// F1 saves a screenshot; the time spent saving and holding the key is dropped, so nothing
+// catches up afterwards and animations resume where they were.
+static void screenshot_key()
+{
+   if (!key[KEY_F1])
+      return;
+   int saved_logic = logic_ticks;
+   int saved_timer = timer_ticks;
+   take_screenshot(back_buffer);
+   while (key[KEY_F1])
+      ;
+   logic_ticks = saved_logic;
+   timer_ticks = saved_timer;
+}
+
+void logic_step()
+{
+   switch (game_state) {
+      case GOTO_TITLE: enter_title(); break;
+      case TITLE: title_logic(); break;
+      case QUIT: running = 0; break;
+      default: break;
+   }
+   screenshot_key();
+   // Even when the step itself set logic_ticks (a pause, a level start) the step counts, which
+   // leaves -1: the next step then waits for two further ticks.
+   logic_ticks--;
+}
+
+void draw_frame()
+{
+   switch (game_state) {
+      case TITLE: title_draw(); break;
+      default: break;  // the last picture is presented again
+   }
+   first_frame = 0;
+   present_frame(back_buffer);
+   if (fade_in_pending) {
+      fade_in(game_palette(), 16);
+      fade_in_pending = 0;
+   }
+}
+
+int loop_pass()
+{
+   if (logic_ticks > 0) {
+      do
+         logic_step();
+      while (logic_ticks > 0);
+      draw_frame();
+   } else if (first_frame) {
+      draw_frame();
+   }
+   return running;
+}
+
+void main_loop()
+{
+   running = 1;
+   fade_in_pending = 0;
+   first_frame = 1;
+   timer_ticks = 0;
+   while (loop_pass())
+      ;
+}

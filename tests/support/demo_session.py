@@ -1,0 +1,38 @@
+"""demo_session.py -- a short automatic session of the game for a machine without a display: the
+game runs under a virtual X server in the build folder, passes its splash screens, shows the
+title, takes a screenshot with F1, quits from the menu and leaves its log and screenshot behind."""
+
+import os
+import pathlib
+import sys
+
+from harness import Game
+
+
+def main(build):
+    build = pathlib.Path(build).resolve()
+    os.environ.setdefault("MIREFEN_BIN", str(build / "mirefen"))
+    with Game(gfx=None, sfx=None, workdir=build) as game:
+        before = set(game.screenshots())
+        game.start()
+        game.wait_for_log(" init OK!")
+        game.hold("space")
+        game.wait_for_log(" Switching state to TITLE")
+        game.hold("F1")
+        game.press("Escape")   # the marker jumps to QUIT
+        game.press("Escape")   # and quits
+        game.wait_for_log(" Switching state to QUIT")
+        game.press("Escape")   # leaves the thanks screen
+        code = game.wait_exit()
+        for message in game.messages():
+            print("The game said: " + message.replace("\n", " ").strip())
+        shots = [p for p in game.screenshots() if p not in before]
+    print("The game exited with code %d." % code)
+    print("Log: %s" % (build / "log.txt"))
+    for shot in shots:
+        print("Screenshot: %s" % shot)
+    return 0 if code == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "build"))

@@ -1,0 +1,178 @@
+"""harness.py -- runs the real mirefen binary under its own virtual X server and drives it as a
+player would: start it in a scratch folder, send keys, wait for log lines, answer its message
+boxes, collect its screenshots and settings, and see it exit."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import time
+
+# The game's message boxes go through xmessage, which blocks until OK is pressed. This stand-in,
+# first on PATH, records the message text (the last argument) and answers OK at once.
+XMESSAGE_STANDIN = """#!/bin/sh
+for last; do :; done
+printf '%s\\0' "$last" >> "$MIREFEN_MESSAGES"
+exit 101
+"""
+
+ASOUNDRC = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
+
+
+class VirtualDisplay:
+    """An Xvfb server of our own on a free display number."""
+
+    def __init__(self, geometry="640x480x24"):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+def private_home(folder):
+    """A HOME with a silent sound card and no allegro.cfg of the user's."""
+    home = pathlib.Path(folder) / "home"
+    home.mkdir(parents=True, exist_ok=True)
+    (home / ".asoundrc").write_text(ASOUNDRC)
+    return home
+
+
+def game_environment(display, home, extra_path=None):
+    env = dict(os.environ)
+    env.update(DISPLAY=display, HOME=str(home))
+    env.pop("ALLEGRO", None)
+    if extra_path:
+        env["PATH"] = str(extra_path) + os.pathsep + env.get("PATH", "")
+    return env
+
+
+class Game:
+    """One run of the game in a scratch working folder.
+
+    gfx / sfx: True copies the built archive, bytes writes those bytes, anything else places
+    nothing (a given workdir keeps what it has).
+    settings: bytes for data/fh.dat, or None to place none.
+    """
+
+    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None):
+        self.binary = os.environ["MIREFEN_BIN"]
+        self.built_data = pathlib.Path(os.environ.get("MIREFEN_DATA", ""))
+        self.scratch = tempfile.mkdtemp(prefix="mirefen-run-")
+        self.workdir = pathlib.Path(workdir or pathlib.Path(self.scratch) / "work")
+        (self.workdir / "data").mkdir(parents=True, exist_ok=True)
+        self._place_archive("gfx.dat", gfx)
+        self._place_archive("sfx.dat", sfx)
+        if settings is not None:
+            (self.workdir / "data" / "fh.dat").write_bytes(settings)
+        stubs = pathlib.Path(self.scratch) / "bin"
+        stubs.mkdir()
+        xmessage = stubs / "xmessage"
+        xmessage.write_text(XMESSAGE_STANDIN)
+        xmessage.chmod(0o755)
+        self.messages_file = pathlib.Path(self.scratch) / "messages"
+        self.display = VirtualDisplay()
+        self.env = game_environment(self.display.name, private_home(self.scratch), stubs)
+        self.env["MIREFEN_MESSAGES"] = str(self.messages_file)
+        self.proc = None
+        self.keep = workdir is not None
+
+    def _place_archive(self, name, what):
+        target = self.workdir / "data" / name
+        if what is True:
+            shutil.copyfile(self.built_data / name, target)
+        elif isinstance(what, (bytes, bytearray)):
+            target.write_bytes(what)
+
+    # --- running ---
+    def start(self):
+        self.proc = subprocess.Popen([self.binary], cwd=self.workdir, env=self.env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT)
+        return self
+
+    def wait_exit(self, timeout=60):
+        try:
+            self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the game did not exit within %d s; log:\n%s"
+                                 % (timeout, self.log()))
+        return self.proc.returncode
+
+    def close(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if self.proc and self.proc.stdout:
+            self.proc.stdout.close()
+        self.display.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # --- what the game leaves ---
+    def log(self):
+        path = self.workdir / "log.txt"
+        return path.read_text() if path.exists() else ""
+
+    def log_lines(self):
+        return self.log().split("\n")
+
+    def wait_for_log(self, line, timeout=30):
+        """Waits until the log holds this exact line; returns the log."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if line in self.log_lines():
+                return self.log()
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        raise AssertionError("no log line %r; log:\n%s" % (line, self.log()))
+
+    def messages(self):
+        if not self.messages_file.exists():
+            return []
+        return [m for m in self.messages_file.read_text().split("\0") if m]
+
+    def settings(self):
+        path = self.workdir / "data" / "fh.dat"
+        return path.read_bytes() if path.exists() else None
+
+    def screenshots(self):
+        return sorted(self.workdir.glob("mirefen_*.bmp"))
+
+    # --- the keyboard ---
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def focus(self):
+        self._xdotool("search", "--sync", "--name", "^Mirefen$", "windowfocus", "--sync")
+
+    def hold(self, key, seconds=0.15):
+        """Holds a key long enough for ticks to see it down, then releases it."""
+        self.focus()
+        self._xdotool("keydown", key)
+        time.sleep(seconds)
+        self._xdotool("keyup", key)
+
+    def press(self, key):
+        self.hold(key, 0.08)

@@ -1,0 +1,25 @@
+// scratch_dir.h -- runs a test inside a fresh empty working folder, removed afterwards.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+class ScratchDir {
+public:
+   ScratchDir()
+   {
+      char tmpl[] = "/tmp/mirefen-test-XXXXXX";
+      path_ = mkdtemp(tmpl);
+      old_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+   }
+   ~ScratchDir()
+   {
+      std::filesystem::current_path(old_);
+      std::filesystem::remove_all(path_);
+   }
+   const std::filesystem::path &path() const { return path_; }
+
+private:
+   std::filesystem::path path_, old_;
+};
