@@ -61,10 +61,11 @@ std::string size_problem(const std::string &layout, int w, int h)
           std::to_string(want_w) + "x" + std::to_string(want_h);
 }
 
+// A datafile type as its four letters, without the padding ("PAL " is "PAL").
 std::string kind_of(int type)
 {
-   char text[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-   return std::string(text);
+   std::string text = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
+   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 int expected_type(const std::string &kind)
