@@ -1,6 +1,7 @@
 """End-to-end: the real game binary starting up, failing to start, and shutting down."""
 
 import os
+import pathlib
 import struct
 import subprocess
 import tempfile
@@ -42,6 +43,25 @@ class FailedLoad(unittest.TestCase):
 
     def test_graphics_archive_missing(self):
         self.check_failure(gfx=False)
+
+    def test_damaged_archives(self):
+        built = pathlib.Path(os.environ["MIREFEN_DATA"])
+        gfx = (built / "gfx.dat").read_bytes()
+        sfx = (built / "sfx.dat").read_bytes()
+        flipped = bytearray(sfx)
+        for offset in range(40, len(flipped), 997):
+            flipped[offset] ^= 0x5A
+        cases = {
+            "graphics cut after its header": dict(gfx=gfx[:12]),
+            "graphics cut in half": dict(gfx=gfx[:len(gfx) // 2]),
+            "graphics short of its last byte": dict(gfx=gfx[:-1]),
+            "sounds with changed bytes": dict(sfx=bytes(flipped)),
+            "sounds that are not an archive": dict(sfx=b"RIFF" + bytes(200)),
+            "empty graphics": dict(gfx=b""),
+        }
+        for name, archives in cases.items():
+            with self.subTest(name):
+                self.check_failure(**archives)
 
     def test_no_settings_file_is_not_created_by_a_failed_start(self):
         with Game(sfx=False) as game:
@@ -134,3 +154,33 @@ class NormalRun(unittest.TestCase):
             self.assertIn("    playing music at volume 0", game.log_lines())
             self.assertNotIn("    something wrong with game data", game.log_lines())
             self.assertEqual(game.settings(), SETTINGS)
+
+
+class DamagedSounds(unittest.TestCase):
+    """A sound archive whose every object is damaged: each slot stays silent, the game runs."""
+
+    def test_game_starts_and_runs_silent(self):
+        with tempfile.TemporaryDirectory() as folder:
+            archive = pathlib.Path(folder) / "sfx.dat"
+            names = []
+            for i in range(14):
+                junk = pathlib.Path(folder) / ("junk%02d.ogg" % i)
+                junk.write_bytes(b"OggS" + bytes([i]) * (50 + i))
+                names.append(str(junk))
+            subprocess.run(["dat", "-a", "-t", "DATA", "-c2", "-n0", "-007",
+                            os.environ["MIREFEN_ARCHIVE_PASSWORD"], str(archive)] + names,
+                           check=True, capture_output=True)
+            with Game(sfx=archive.read_bytes()) as game:
+                game.start()
+                game.wait_for_log(" init OK!")
+                game.hold("space")
+                game.wait_for_log(" Switching state to TITLE")
+                game.press("Escape")
+                game.press("Escape")
+                game.wait_for_log(" Switching state to QUIT")
+                game.press("Escape")
+                self.assertEqual(game.wait_exit(), 0)
+                failed = [l for l in game.log_lines() if l.startswith("   *** sound")]
+                self.assertEqual(failed, ["   *** sound %d: failed to create ogg from buffer" % i
+                                          for i in range(14)])
+                self.assertNotIn("    playing music at volume 100", game.log_lines())
