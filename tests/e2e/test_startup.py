@@ -138,8 +138,16 @@ class NormalRun(unittest.TestCase):
             self.assertEqual(game.settings(), DEFAULT_SETTINGS)
             shots = game.screenshots()
             self.assertEqual([p.name for p in shots], ["mirefen_000.bmp"])
-            width, height, _, bits = struct.unpack_from("<iiHH", shots[0].read_bytes(), 18)
+            shot = shots[0].read_bytes()
+            width, height, _, bits = struct.unpack_from("<iiHH", shot, 18)
             self.assertEqual((width, height, bits), (320, 240, 8))
+            # The palette in effect on the title is the game palette as start-up derived it:
+            # black at 0, and 160..223 the colours 0..63 at half brightness.
+            palette = [tuple(b >> 2 for b in shot[54 + 4 * i:57 + 4 * i]) for i in range(256)]
+            self.assertEqual(palette[0], (0, 0, 0))
+            self.assertEqual(palette[160:224], [tuple(c // 2 for c in palette[i])
+                                                for i in range(64)])
+            self.assertNotEqual(palette[1:64], palette[161:224])
 
     def test_stored_settings_are_used_and_kept(self):
         with Game(settings=SETTINGS) as game:    # full screen, effects 150, music 0, best 1234
