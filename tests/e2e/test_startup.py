@@ -110,14 +110,9 @@ class NormalRun(unittest.TestCase):
 
     def test_run_from_defaults_saves_the_default_settings(self):
         with Game() as game:
-            game.start()
-            game.wait_for_log(" init OK!")
-            game.hold("space")      # passes both splash screens
-            game.wait_for_log(" Switching state to TITLE")
+            game.start_to_title()
             game.hold("F1")
-            game.press("Escape")    # the marker jumps to QUIT
-            game.press("Escape")    # and quits
-            game.wait_for_log(" Switching state to QUIT")
+            game.quit_from_title()
             game.press("Escape")    # ends the thanks card early
             self.assertEqual(game.wait_exit(), 0)
 
@@ -151,13 +146,8 @@ class NormalRun(unittest.TestCase):
 
     def test_stored_settings_are_used_and_kept(self):
         with Game(settings=SETTINGS) as game:    # full screen, effects 150, music 0, best 1234
-            game.start()
-            game.wait_for_log(" init OK!")
-            game.hold("space")
-            game.wait_for_log(" Switching state to TITLE")
-            game.press("Escape")
-            game.press("Escape")
-            game.wait_for_log(" Switching state to QUIT")
+            game.start_to_title()
+            game.quit_from_title()
             self.assertEqual(game.wait_exit(), 0)   # the card ends by itself after 5 s
             self.assertIn("    playing music at volume 0", game.log_lines())
             self.assertNotIn("    something wrong with game data", game.log_lines())
@@ -179,13 +169,8 @@ class DamagedSounds(unittest.TestCase):
                             os.environ["MIREFEN_ARCHIVE_PASSWORD"], str(archive)] + names,
                            check=True, capture_output=True)
             with Game(sfx=archive.read_bytes()) as game:
-                game.start()
-                game.wait_for_log(" init OK!")
-                game.hold("space")
-                game.wait_for_log(" Switching state to TITLE")
-                game.press("Escape")
-                game.press("Escape")
-                game.wait_for_log(" Switching state to QUIT")
+                game.start_to_title()
+                game.quit_from_title()
                 game.press("Escape")
                 self.assertEqual(game.wait_exit(), 0)
                 failed = [l for l in game.log_lines() if l.startswith("   *** sound")]
