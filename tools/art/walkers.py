@@ -1,7 +1,7 @@
-"""walkers.py -- the walker sheets (player, three frogs) and the mark animation.
+"""walkers.py -- the walker sheets: the player and the three frogs.
 
-A walker cell is 16x32; the figure stands with its feet on rows 28-31, where the game puts the
-shadow (the actor's y is row 24 of the cell). Cells 0-3 walk facing down, 4-7 up, 8-11 left,
+A walker cell is 16x32; the figure stands with its feet on rows 29-31, around the shadow the game
+draws on rows 27-30 (the actor's y is row 24 of the cell). Cells 0-3 walk facing down, 4-7 up, 8-11 left,
 12-15 right; the player has six more cells, 16-21, for dying in the poison.
 """
 from canvas import Canvas
@@ -24,9 +24,9 @@ PLAYER_FRONT = [
     '..oRRoooooorro..',
     '..oRoSSSSSSoro..',
     '..oRoSESSESoro..',
-    '..oRosSSSSsoro..',
-    '..oRroossoordo..',
-    '..oRRroooordro..',
+    '..oRoSSSSSSoro..',
+    '..oRRrssssrrdo..',
+    '..oRRRrrrrRrdo..',
     '..oRRRRGgRRrdo..',
     '.oHRRRRRRRRrrdo.',
     '.oRRRRRGgRRrrdo.',
@@ -66,9 +66,9 @@ PLAYER_SIDE = [  # facing right
     '.oRRRRRRooooo...',
     '.oRRRRRoSSSSo...',
     '.oRRRRRoSSSESo..',
-    '.orRRRRosSSSSo..',
-    '.orrRRRossssoo..',
-    '..orrRRRooooo...',
+    '.orRRRRoSSSSSo..',
+    '.orrRRRRrssso...',
+    '..orrRRRRrro....',
     '..oRRRRRRRRro...',
     '.oHRRRRRRRRrro..',
     '.oRRRRRRRRRGo...',
@@ -299,7 +299,7 @@ def frog_cell(facing, frame):
         art = FROG_SIDE + FROG_SIDE_LEGS[frame]
         if facing == 2:
             art = [r[::-1] for r in art]
-    paint(cell, art, FROG_KEYS, 0, 20)
+    paint(cell, art, FROG_KEYS, 0, 19)  # feet on row 30, around the shadow the game draws
     return cell
 
 
