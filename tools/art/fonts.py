@@ -1,7 +1,7 @@
 """fonts.py -- builds the three game fonts from the hand-drawn letter shapes, and draws text with
 them into pictures (the HUD labels, the splash and title lettering use the same letters)."""
 from canvas import Canvas
-from glyphs import BASE, TINY, rows
+from glyphs import BASE, BOLD, TINY, rows
 from palette import shade
 
 DIGITS = '0123456789'
@@ -28,11 +28,16 @@ def _text_glyph(ch):
 
 def _menu_glyph(ch):
     """Menu font: bold gold letters, stretched to 11 rows, in a dark outline."""
-    g = rows(BASE, ch, 9)
     stretch = [0, 1, 1, 2, 3, 4, 5, 5, 6, 7, 8]
-    w = len(g[0])
-    bold = [[1 if (g[r][x] if x < w else 0) or (x > 0 and g[r][x - 1]) else 0
-             for x in range(w + 1)] for r in stretch]
+    if ch in BOLD:
+        g = rows(BOLD, ch, 9)
+        w = len(g[0]) - 1
+        bold = [g[r] for r in stretch]
+    else:
+        g = rows(BASE, ch, 9)
+        w = len(g[0])
+        bold = [[1 if (g[r][x] if x < w else 0) or (x > 0 and g[r][x - 1]) else 0
+                 for x in range(w + 1)] for r in stretch]
     ramp = [shade('gold', 0), shade('gold', 0), shade('straw', 0), shade('gold', 1),
             shade('gold', 1), shade('gold', 2), shade('gold', 2), shade('gold', 3),
             shade('gold', 3), shade('gold', 4), shade('gold', 4)]
