@@ -98,6 +98,12 @@ def play_screen(out):
     sprite(screen, mark, 16 * 3, 0, 16, 32, 150, 155 - 28)
     hud, _ = sheet('hud')
     sprite(screen, hud, 0, 0, len(hud[0]), len(hud), 200, 0)
+    import fonts
+    body, small = fonts.text_font(), fonts.tiny_font()
+    text(screen, body, '123', 278, 78, align='right')
+    text(screen, body, '0', 316, 78, align='right')
+    text(screen, body, '4500', 316, 104, align='right')
+    text(screen, small, '12000', 316, 133, colour=1, align='right')
     to_png(screen, pal, os.path.join(out, 'play_screen.png'), 2)
 
 

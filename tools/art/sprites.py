@@ -33,26 +33,27 @@ def bouncer():
 
 
 def landing():
-    """A ring of spores splashed out where a puffball hit the ground; its centre lies 37 pixels in
-    and 8 down, under the middle of the puffball's widest shadow."""
+    """A ring of spore puffs thrown out where a puffball hit the ground; its centre lies 37 pixels
+    in and 8 down, under the middle of the puffball's widest shadow."""
     img = Canvas(74, 16)
     cx, cy = 37, 8
-    for i in range(48):
-        a = i * 2 * math.pi / 48
-        for rr, k in ((1.0, 2), (0.82, 3), (0.62, 4)):
-            x = int(round(cx + math.cos(a) * 33 * rr))
-            y = int(round(cy + math.sin(a) * 7 * rr))
-            if (i + int(rr * 10)) % 3 != 0:
-                img.put(x, y, shade('danger', k))
-    for i in range(12):  # droplets thrown further out
-        a = i * 2 * math.pi / 12 + 0.2
-        x = int(round(cx + math.cos(a) * 36))
-        y = int(round(cy + math.sin(a) * 7.6))
-        img.put(x, y, shade('danger', 0))
-    for x in range(cx - 10, cx + 11):  # the dent in the middle
-        img.put(x, cy, shade('danger', 5) if abs(x - cx) > 4 else shade('danger', 6))
-    img.put(cx - 2, cy - 1, shade('danger', 1))
-    img.put(cx + 3, cy + 1, shade('danger', 1))
+    for i in range(16):  # puffs around the rim, lit from above
+        a = i * 2 * math.pi / 16 + 0.1
+        x = int(round(cx + math.cos(a) * 31))
+        y = int(round(cy + math.sin(a) * 5.5))
+        for dx, dy, k in ((-1, 0, 2), (0, 0, 1), (1, 0, 2), (2, 0, 3), (-1, 1, 3), (0, 1, 3), (1, 1, 4),
+                          (2, 1, 4), (0, -1, 1), (1, -1, 2)):
+            img.put(x + dx, y + dy, shade('danger', k))
+    for i in range(24):  # a fainter inner ring of spores
+        a = i * 2 * math.pi / 24
+        x = int(round(cx + math.cos(a) * 20))
+        y = int(round(cy + math.sin(a) * 3.5))
+        img.put(x, y, shade('danger', 3 if i % 2 else 2))
+    for i in range(10):  # droplets flung furthest
+        a = i * 2 * math.pi / 10 + 0.3
+        img.put(int(round(cx + math.cos(a) * 36)), int(round(cy + math.sin(a) * 7.5)), shade('danger', 0))
+    for x in range(cx - 8, cx + 9):  # the dent in the middle
+        img.put(x, cy, shade('danger', 5) if abs(x - cx) > 3 else shade('danger', 6))
     return img
 
 
