@@ -1,7 +1,9 @@
-"""preview.py -- renders the art into PNGs for review: the sheets enlarged and a mock play screen
-as the game composes it (map, shadows, actors, HUD), doubled like the real display.
+"""preview.py -- renders the art into PNGs for review: every picture enlarged, and mock screens
+composed the way the game draws them (a play picture with map, shadows, actors and HUD numbers;
+both title pages with menu, marker and volume figures; the darkened thanks card), doubled like
+the real display.
 
-Run: python3 tools/art/preview.py OUTDIR   (needs ImageMagick's convert)
+Run: python3 tools/art/preview.py OUTDIR [NAME...]   (needs ImageMagick's convert)
 """
 import os
 import subprocess
@@ -26,12 +28,11 @@ def main():
     os.makedirs(out, exist_ok=True)
     names = sys.argv[2:] or [n[:-4] for n in os.listdir(GFX) if n.endswith('.bmp')]
     for name in names:
-        rows, pal = read_bmp(os.path.join(GFX, name + '.bmp'))
+        rows, pal = sheet(name)
         scale = 4 if len(rows[0]) <= 120 and len(rows) <= 64 else 2 if len(rows[0]) <= 400 else 1
         to_png(rows, pal, os.path.join(out, name + '.png'), scale)
     play_screen(out)
     title_screens(out)
-
 
 
 def sheet(name):
