@@ -15,6 +15,9 @@ static const int BOUNCER_GONE_X = -50;
 static const int MARK_FRAMES = 8;
 static const int MARK_FRAME_TICKS = 4;
 static const int LANDING_TICKS = 6;
+static const int PLAYER_FRAME_MOVES = 8;  // moves to another whole pixel per walking frame...
+static const int FROG_FRAME_MOVES = 6;    // ...so a frog's legs go faster than the player's
+static const int WALK_FRAMES = 4;
 static const int FACING_HOLD_TICKS = 10;  // an AI actor keeps a facing this long before turning
 static const int STILL_LIMIT = 10;        // ticks without moving that end a wander
 static const int IDLE_LIMIT = 50;         // more idle ticks than this start a wander
@@ -199,11 +202,10 @@ static void animate_walker(CActor &a, int ox, int oy)
       }
       return;
    }
-   const int frame_ticks = a.kind == PLAYER ? 8 : 6;
    a.frame_ticks++;
-   if (a.frame_ticks >= frame_ticks) {
+   if (a.frame_ticks >= (a.kind == PLAYER ? PLAYER_FRAME_MOVES : FROG_FRAME_MOVES)) {
       a.frame_ticks = 0;
-      a.frame = (a.frame + 1) % 4;
+      a.frame = (a.frame + 1) % WALK_FRAMES;
    }
    a.still_ticks = 0;
    a.idle_ticks = 0;

@@ -1,6 +1,7 @@
 // actor_behaviour_test.cpp -- one tick of each kind: bouncers, animations, the player and frogs.
 #include <gtest/gtest.h>
 #include <allegro.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -239,6 +240,58 @@ TEST_F(BehaviourTest, PlayerWalkingFramesAdvanceEveryEightTicksAndRestAfterTen)
    EXPECT_EQ(p.idle_ticks, 10);
 }
 
+TEST_F(BehaviourTest, WalkingFramesAdvanceEverySixMovesForAFrogAndEightForThePlayer)
+{
+   struct Case {
+      int kind, moves_per_frame;
+   } cases[] = {{PLAYER, 8}, {FROG, 6}};
+   for (const Case &c : cases) {
+      list.clear();
+      CActor *walker;
+      if (c.kind == PLAYER) {
+         walker = &add(PLAYER, 100, 100, 1);
+         walker->set_controls(MOVE_RIGHT);
+      } else {
+         add(PLAYER, 100, 100, 1);  // not updated: the frog flees from it at 1.5 a tick
+         walker = &add_settled_frog(101, 100);
+         walker->vx = 1.5;
+      }
+      int moves = 0;
+      for (int tick = 0; tick < 40; tick++) {
+         const int before = static_cast<int>(walker->x);
+         update(*walker);
+         if (static_cast<int>(walker->x) == before)
+            break;  // the frog has got away and stopped
+         moves++;
+         ASSERT_EQ(walker->frame, (moves / c.moves_per_frame) % 4)
+            << "kind " << c.kind << " move " << moves;
+      }
+      EXPECT_GE(moves, 2 * c.moves_per_frame) << "kind " << c.kind;
+   }
+}
+
+TEST_F(BehaviourTest, TenStillTicksEndAStuckWander)
+{
+   // 0.75 a tick from a whole pixel does not reach the next one: a still tick.
+   struct Case {
+      int still_before, wandering_after;
+   } cases[] = {{8, 1}, {9, 0}};
+   for (const Case &c : cases) {
+      CActor &frog = add_settled_frog(100, 100);
+      frog.wandering = 1;
+      frog.target_x = 200;
+      frog.target_y = 100;
+      frog.vx = 0.75;
+      frog.frame = 2;
+      frog.still_ticks = c.still_before;
+      update(frog);
+      EXPECT_EQ(frog.wandering, c.wandering_after) << "still ticks before " << c.still_before;
+      EXPECT_EQ(frog.frame, c.wandering_after ? 2 : 0);
+      EXPECT_EQ(frog.still_ticks, c.wandering_after ? c.still_before + 1 : 0);
+      list.clear();
+   }
+}
+
 TEST_F(BehaviourTest, DyingPlayerTimerRunsDownToOneAndStays)
 {
    CActor &p = add(PLAYER, 100, 100, 1);
@@ -288,6 +341,9 @@ TEST_F(BehaviourTest, FrogFacesItsVelocityPreferringSideways)
       update(frog);
       const int expected = c.facing == KEEP_FACING ? 1 : c.facing;
       EXPECT_EQ(frog.facing, expected) << c.vx << "," << c.vy << " hold " << c.hold;
+      // A turn holds the new facing for ten ticks; otherwise the hold only runs down.
+      const int hold = c.facing == KEEP_FACING ? std::max(c.hold - 1, 0) : 10;
+      EXPECT_EQ(frog.facing_hold, hold) << c.vx << "," << c.vy << " hold " << c.hold;
       list.clear();
    }
 }
@@ -383,6 +439,21 @@ TEST_F(BehaviourTest, FrogFleesTheNearestAndTheEarlierOnATie)
       }
       update(frog);
       EXPECT_NEAR(frog.vx, c.expected_vx, 1e-4) << c.name;
+   }
+}
+
+TEST_F(BehaviourTest, NearnessIsMeasuredFromTheOthersWholePixel)
+{
+   // The other frog stands at 100.9: its whole pixel 100 is what the distance is taken from.
+   struct Case {
+      double frog_x, expected_vx;
+   } cases[] = {{119.5, 0.3}, {120.5, 0.0}};  // trunc(100 - 120.5) = -20: not nearer than 20
+   for (const Case &c : cases) {
+      list.clear();
+      add_settled_frog(100.9, 100);
+      CActor &frog = add_settled_frog(c.frog_x, 100);
+      update(frog);
+      EXPECT_NEAR(frog.vx, c.expected_vx, 1e-4) << "frog at " << c.frog_x;
    }
 }
 
