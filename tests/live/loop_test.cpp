@@ -39,13 +39,20 @@ protected:
 
 TEST_F(Loop, PassingStateEntersTheTitleAndLogsTheNames)
 {
+   set_palette(black_palette);
    set_game_state(GOTO_TITLE);
    logic_ticks = 1;
    logic_step();
    EXPECT_EQ(game_state, TITLE);
    EXPECT_EQ(read_text("log.txt"), "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
+
+   // The next frame is presented and then faded in from black to the game palette.
    game_state = NO_STATE;
-   draw_frame();  // the fade-in the title's entry asked for
+   draw_frame();
+   PALETTE now;
+   get_palette(now);
+   for (int i = 0; i < 256; i++)
+      ASSERT_TRUE(now[i].r == pal[i].r && now[i].g == pal[i].g && now[i].b == pal[i].b) << i;
 }
 
 TEST_F(Loop, QuitWorksOffEveryPendingTickThenEnds)

@@ -1,10 +1,17 @@
 // Tests of the title menu's keys: navigation, the two pages and the volume rows.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <initializer_list>
+#include <vector>
+#include "ogg_fixture.h"
+#include "play/game.h"
+#include "scratch_dir.h"
 #include "screens/title.h"
 #include "shell/loop.h"
 #include "shell/settings.h"
+#include "sound/sample_bank.h"
+#include "sfx_data.h"
 
 class Title : public testing::Test {
 protected:
@@ -97,4 +104,59 @@ TEST_F(Title, VolumeRowsFollowTheHeldArrows)
       }
       sound_volume = 0;
    }
+}
+
+// A seed whose first rand() % 100 is the wanted value.
+static unsigned seed_for_percent(int percent)
+{
+   for (unsigned seed = 1;; seed++) {
+      std::srand(seed);
+      if (std::rand() % 100 == percent)
+         return seed;
+   }
+}
+
+static bool sample_playing(int index)
+{
+   for (int v = 0; v < 256; v++)
+      if (get_sample(index) && voice_check(v) == get_sample(index))
+         return true;
+   return false;
+}
+
+// The SOUND row's test effect is the frog call below 50, the marked-tile sound below 75, else the
+// death sound.
+TEST_F(Title, SoundRowTestEffectFollowsItsDraw)
+{
+   ScratchDir dir;  // for log.txt
+   std::vector<Bytes> objects;
+   std::vector<DATAFILE> archive;
+   for (int i = 0; i < SOUND_OBJECTS; i++)
+      objects.push_back(make_ogg(1, 22050, 22050));
+   for (Bytes &object : objects)
+      archive.push_back({object.data(), DAT_DATA, static_cast<long>(object.size()), nullptr});
+   archive.push_back({nullptr, DAT_END, 0, nullptr});
+   load_sample_bank(archive.data());
+   player = nullptr;
+
+   struct Case {
+      int percent, effect;
+   } cases[] = {{0, SFX_FROG_CALL_A}, {49, SFX_FROG_CALL_A}, {50, SFX_MARKED},
+                {74, SFX_MARKED},     {75, SFX_DEATH},       {99, SFX_DEATH}};
+   for (const Case &c : cases) {
+      menu_page = 1;
+      menu_selection = 0;
+      sound_volume = 100;
+      key[KEY_RIGHT] = 1;
+      std::srand(seed_for_percent(c.percent));
+      press(KEY_RIGHT);
+      EXPECT_EQ(sound_volume, 125);
+      for (int effect : {SFX_FROG_CALL_A, SFX_MARKED, SFX_DEATH}) {
+         EXPECT_EQ(sample_playing(effect), effect == c.effect)
+            << "draw " << c.percent << " sample " << effect;
+         stop_sample(get_sample(effect));
+      }
+   }
+   sound_volume = 0;
+   unload_sample_bank();
 }
