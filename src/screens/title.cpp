@@ -145,7 +145,10 @@ static void draw_marker()
    BITMAP *marker = (BITMAP *)gfx_data[GFX_MARKER].dat;
    int y = FIRST_ROW_Y + 4 + ROW_SPACING * menu_selection;
    for (int phase = 0; phase <= 80; phase += 40) {
-      int x = 50 + fixtoi(4 * fixcos(itofix(4 * timer_ticks + phase)));
+      // One swing every 64 ticks; the angle is kept within the turn (256 units) because the
+      // clock runs on for the whole program and would overflow the fixed-point conversion.
+      const int angle = (4 * (timer_ticks % 64) + phase) % 256;
+      int x = 50 + fixtoi(4 * fixcos(itofix(angle)));
       draw_sprite(back_buffer, marker, x, y);
    }
 }

@@ -93,7 +93,9 @@ protected:
 
 TEST_F(TitleDraw, MarkerBobsAroundFiftyBesideTheSelectedRow)
 {
-   for (int ticks : {1, 8, 22, 40}) {
+   // The clock runs on through the whole program: after 16384 ticks (five and a half minutes) the
+   // angle no longer fits the fixed-point conversion, which the sanitizer build reports.
+   for (int ticks : {1, 8, 22, 40, 20001}) {
       for (int row = 0; row < 3; row++) {
          timer_ticks = ticks;
          menu_selection = row;
