@@ -73,10 +73,6 @@ class FailedLoad(unittest.TestCase):
             self.assertIsNone(game.settings())
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class NoDisplay(unittest.TestCase):
     """Without any display the library cannot start: said plainly, then the normal shutdown."""
 
@@ -177,3 +173,7 @@ class DamagedSounds(unittest.TestCase):
                 self.assertEqual(failed, ["   *** sound %d: failed to create ogg from buffer" % i
                                           for i in range(14)])
                 self.assertNotIn("    playing music at volume 100", game.log_lines())
+
+
+if __name__ == "__main__":
+    unittest.main()
