@@ -7,7 +7,8 @@
 #include <sstream>
 #include <thread>
 #include "actors/actor.h"
-#include "ogg_fixture.h"
+#include "rand_sequence.h"
+#include "sound_archive.h"
 #include "play/game.h"
 #include "scratch_dir.h"
 #include "shell/settings.h"
@@ -17,21 +18,11 @@
 namespace {
 
 const int RATE = 22050;
-const int VOICES = 256;  // Allegro's virtual voices
 const int BROKEN = SFX_DEATH;  // the slot whose object the test archive damages
 
 struct Voice {
    int volume, pan, frequency;
 };
-
-// The voice playing spl, or -1.
-int voice_of(const SAMPLE *spl)
-{
-   for (int v = 0; v < VOICES; v++)
-      if (spl && voice_check(v) == spl)
-         return v;
-   return -1;
-}
 
 int playing_voices()
 {
@@ -49,15 +40,10 @@ Voice voice_playing(int index)
    return {voice_get_volume(v), voice_get_pan(v), voice_get_frequency(v)};
 }
 
-// The next draws of rand() after srand(seed), worked out before the code under test runs.
+// The next three draws of rand() after srand(seed).
 std::vector<int> draws_after(unsigned seed)
 {
-   std::srand(seed);
-   std::vector<int> draws;
-   for (int i = 0; i < 3; i++)
-      draws.push_back(std::rand());
-   std::srand(seed);
-   return draws;
+   return rand_sequence(seed, 3);
 }
 
 // How many of the draws were used: the next rand() tells.
@@ -83,9 +69,7 @@ protected:
       for (int i = 0; i < SOUND_OBJECTS; i++)
          objects.push_back(make_ogg(1, RATE, i <= SFX_MUSIC_TITLE ? RATE / 10 : RATE));
       objects[BROKEN].resize(100);
-      for (Bytes &object : objects)
-         archive.push_back({object.data(), DAT_DATA, static_cast<long>(object.size()), nullptr});
-      archive.push_back({nullptr, DAT_END, 0, nullptr});
+      archive = archive_of(objects);
       load_sample_bank(archive.data());
       sound_volume = 200;
       music_volume = 100;

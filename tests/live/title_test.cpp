@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
-#include "ogg_fixture.h"
+#include "sound_archive.h"
 #include "play/game.h"
 #include "scratch_dir.h"
 #include "screens/title.h"
@@ -116,26 +116,15 @@ static unsigned seed_for_percent(int percent)
    }
 }
 
-static bool sample_playing(int index)
-{
-   for (int v = 0; v < 256; v++)
-      if (get_sample(index) && voice_check(v) == get_sample(index))
-         return true;
-   return false;
-}
-
 // The SOUND row's test effect is the frog call below 50, the marked-tile sound below 75, else the
 // death sound.
 TEST_F(Title, SoundRowTestEffectFollowsItsDraw)
 {
    ScratchDir dir;  // for log.txt
    std::vector<Bytes> objects;
-   std::vector<DATAFILE> archive;
    for (int i = 0; i < SOUND_OBJECTS; i++)
       objects.push_back(make_ogg(1, 22050, 22050));
-   for (Bytes &object : objects)
-      archive.push_back({object.data(), DAT_DATA, static_cast<long>(object.size()), nullptr});
-   archive.push_back({nullptr, DAT_END, 0, nullptr});
+   std::vector<DATAFILE> archive = archive_of(objects);
    load_sample_bank(archive.data());
    player = nullptr;
 
@@ -152,7 +141,7 @@ TEST_F(Title, SoundRowTestEffectFollowsItsDraw)
       press(KEY_RIGHT);
       EXPECT_EQ(sound_volume, 125);
       for (int effect : {SFX_FROG_CALL_A, SFX_MARKED, SFX_DEATH}) {
-         EXPECT_EQ(sample_playing(effect), effect == c.effect)
+         EXPECT_EQ(voice_of(get_sample(effect)) >= 0, effect == c.effect)
             << "draw " << c.percent << " sample " << effect;
          stop_sample(get_sample(effect));
       }

@@ -7,20 +7,11 @@
 #include <vector>
 #include "actors/actor.h"
 #include "map/map.h"
+#include "rand_sequence.h"
 #include "scratch_dir.h"
 #include "shell/settings.h"
 
 namespace {
-
-std::vector<int> sequence(unsigned seed, int n)
-{
-   std::srand(seed);
-   std::vector<int> numbers;
-   for (int i = 0; i < n; i++)
-      numbers.push_back(std::rand());
-   std::srand(seed);
-   return numbers;
-}
 
 // A 15 x 15 map and an actor list; effects are silent so they draw no numbers.
 class BehaviourTest : public testing::Test {
@@ -119,7 +110,7 @@ TEST_F(BehaviourTest, LandingMarksFourCellsOfItsRowAndBouncesBack)
    CActor &b = add(BOUNCER, 13.7, 100.2);  // lands at x = 10.7 after this tick's step
    b.height = 0.05;
    b.counter = 1;
-   const std::vector<int> numbers = sequence(5, 4);
+   const std::vector<int> numbers = rand_sequence(5, 4);
 
    EXPECT_EQ(update(b), LANDED);
    EXPECT_EQ(b.height, 0.0);
@@ -141,7 +132,7 @@ TEST_F(BehaviourTest, LandingMarksInOrderCentreRightLeftFarLeft)
    CActor &b = add(BOUNCER, 103.5, 50);  // lands at x = 100.5: cells 6, 7, 5 and 4 of row 3
    b.height = 0.05;
    b.counter = 1;
-   const std::vector<int> numbers = sequence(8, 4);
+   const std::vector<int> numbers = rand_sequence(8, 4);
    EXPECT_EQ(update(b), LANDED);
    const int columns[] = {6, 7, 5, 4};
    for (int i = 0; i < 4; i++)
@@ -310,7 +301,7 @@ TEST_F(BehaviourTest, DyingPlayerTimerRunsDownToOneAndStays)
 
 TEST_F(BehaviourTest, PlayerNeverWanders)
 {
-   const std::vector<int> numbers = sequence(3, 1);
+   const std::vector<int> numbers = rand_sequence(3, 1);
    CActor &p = add(PLAYER, 100, 100, 1);
    p.entering = 0;
    for (int i = 0; i < 100; i++)
@@ -478,7 +469,7 @@ TEST_F(BehaviourTest, LoneFrogStandsThenWandersAfter51IdleTicks)
    frog.vx = 0.2;
    update(frog);
    EXPECT_EQ(frog.vx, 0.0) << "nothing near: it stops";
-   const std::vector<int> numbers = sequence(11, 4);
+   const std::vector<int> numbers = rand_sequence(11, 4);
    frog.x = 100;
    frog.idle_ticks = 0;
    for (int i = 0; i < 50; i++)

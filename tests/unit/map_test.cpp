@@ -8,20 +8,10 @@
 #include <string>
 #include <vector>
 #include "map/map.h"
+#include "rand_sequence.h"
 #include "scratch_dir.h"
 
 namespace {
-
-// The next n numbers of the shared sequence after srand(seed), without disturbing a later run.
-std::vector<int> sequence(unsigned seed, int n)
-{
-   std::srand(seed);
-   std::vector<int> numbers;
-   for (int i = 0; i < n; i++)
-      numbers.push_back(std::rand());
-   std::srand(seed);
-   return numbers;
-}
 
 // Types the generator must give, cell by cell in column order, from a copy of the sequence.
 struct ExpectedCell {
@@ -71,7 +61,7 @@ TEST_F(MapTest, GenerationFollowsTheSharedSequenceColumnByColumn)
 {
    // Not square, so a row-major walk or swapped sizes would give other types.
    const int width = 4, height = 7;
-   const std::vector<int> numbers = sequence(2024, 3 * width * height + 1);
+   const std::vector<int> numbers = rand_sequence(2024, 3 * width * height + 1);
    size_t used = 0;
    const std::vector<ExpectedCell> expected = expected_cells(numbers, width * height, used);
 
@@ -100,7 +90,7 @@ TEST_F(MapTest, SecondDrawDecidesBetweenCommonAndRareAtEighty)
       int numbers_for_first_cell;
    } cases[] = {{80, 3}, {81, 2}};
    for (const Case &c : cases) {
-      const std::vector<int> numbers = sequence(seed_with_second_draw(c.second_remainder), 6);
+      const std::vector<int> numbers = rand_sequence(seed_with_second_draw(c.second_remainder), 6);
       const int type = c.numbers_for_first_cell == 3 ? numbers[2] % 4 : numbers[0] % 8;
       CMap map(1, 2, sheet);
       EXPECT_EQ(map.tiles[0][0]->type, type) << "r2 % 100 = " << c.second_remainder;
@@ -139,7 +129,7 @@ TEST_F(MapTest, SizesAreClampedAbove100AndEmptyBelowOne)
 
 TEST_F(MapTest, EmptyMapDrawsNoNumbers)
 {
-   const std::vector<int> numbers = sequence(7, 1);
+   const std::vector<int> numbers = rand_sequence(7, 1);
    CMap map(0, 0, sheet);
    map.mark_at(0, 0);
    EXPECT_EQ(std::rand(), numbers[0]);
@@ -197,7 +187,7 @@ TEST_F(MapTest, MarkingChangesTheCellUnderThePixelWithOneDraw)
    CMap map(15, 15, sheet);
    map.tiles[6][2]->blocked = 3;
    map.tiles[6][2]->sheet = nullptr;
-   const std::vector<int> numbers = sequence(99, 3);
+   const std::vector<int> numbers = rand_sequence(99, 3);
 
    map.mark_at(100, 37);
    const CTile &tile = *map.tiles[6][2];

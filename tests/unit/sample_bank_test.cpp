@@ -1,6 +1,6 @@
 // Tests of building the sample bank from sound archives: whole, short and damaged.
 #include "sound/sample_bank.h"
-#include "ogg_fixture.h"
+#include "sound_archive.h"
 #include "scratch_dir.h"
 #include "play/game.h"
 #include "shell/settings.h"
@@ -18,16 +18,6 @@ std::vector<std::string> log_lines()
    for (std::string line; std::getline(in, line);)
       lines.push_back(line);
    return lines;
-}
-
-// An archive as load_datafile leaves it: the objects in order, then DAT_END.
-std::vector<DATAFILE> archive_of(std::vector<Bytes> &objects)
-{
-   std::vector<DATAFILE> archive;
-   for (Bytes &object : objects)
-      archive.push_back({object.data(), DAT_DATA, static_cast<long>(object.size()), nullptr});
-   archive.push_back({nullptr, DAT_END, 0, nullptr});
-   return archive;
 }
 
 std::string line(const char *format, int index)

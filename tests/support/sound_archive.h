@@ -1,0 +1,27 @@
+// sound_archive.h -- stand-in sound archives for the sample bank, and finding what the mixer plays.
+#pragma once
+#include <allegro.h>
+#include <vector>
+#include "ogg_fixture.h"
+
+// An archive as load_datafile leaves it: the objects in order as raw data, then DAT_END. The
+// objects must outlive it.
+inline std::vector<DATAFILE> archive_of(std::vector<Bytes> &objects)
+{
+   std::vector<DATAFILE> archive;
+   for (Bytes &object : objects)
+      archive.push_back({object.data(), DAT_DATA, static_cast<long>(object.size()), nullptr});
+   archive.push_back({nullptr, DAT_END, 0, nullptr});
+   return archive;
+}
+
+const int VOICES = 256;  // Allegro's virtual voices
+
+// The voice playing spl, or -1.
+inline int voice_of(const SAMPLE *spl)
+{
+   for (int v = 0; v < VOICES; v++)
+      if (spl && voice_check(v) == spl)
+         return v;
+   return -1;
+}
