@@ -116,18 +116,41 @@ static unsigned seed_for_percent(int percent)
    }
 }
 
-// The SOUND row's test effect is the frog call below 50, the marked-tile sound below 75, else the
-// death sound.
-TEST_F(Title, SoundRowTestEffectFollowsItsDraw)
-{
+// The menu with a sample bank to hear it by.
+class TitleSound : public Title {
+protected:
    ScratchDir dir;  // for log.txt
    std::vector<Bytes> objects;
-   for (int i = 0; i < SOUND_OBJECTS; i++)
-      objects.push_back(make_ogg(1, 22050, 22050));
-   std::vector<DATAFILE> archive = archive_of(objects);
-   load_sample_bank(archive.data());
-   player = nullptr;
 
+   void SetUp() override
+   {
+      Title::SetUp();
+      for (int i = 0; i < SOUND_OBJECTS; i++)
+         objects.push_back(make_ogg(1, 22050, 22050));
+      std::vector<DATAFILE> archive = archive_of(objects);
+      load_sample_bank(archive.data());
+      player = nullptr;
+      sound_volume = 100;
+   }
+   void TearDown() override
+   {
+      sound_volume = 0;
+      unload_sample_bank();
+      Title::TearDown();
+   }
+   // Whether the sample is playing; stops it, so the next check starts afresh.
+   bool heard(int index)
+   {
+      const bool playing = voice_of(get_sample(index)) >= 0;
+      stop_sample(get_sample(index));
+      return playing;
+   }
+};
+
+// The SOUND row's test effect is the frog call below 50, the marked-tile sound below 75, else the
+// death sound.
+TEST_F(TitleSound, SoundRowTestEffectFollowsItsDraw)
+{
    struct Case {
       int percent, effect;
    } cases[] = {{0, SFX_FROG_CALL_A}, {49, SFX_FROG_CALL_A}, {50, SFX_MARKED},
@@ -140,12 +163,30 @@ TEST_F(Title, SoundRowTestEffectFollowsItsDraw)
       std::srand(seed_for_percent(c.percent));
       press(KEY_RIGHT);
       EXPECT_EQ(sound_volume, 125);
-      for (int effect : {SFX_FROG_CALL_A, SFX_MARKED, SFX_DEATH}) {
-         EXPECT_EQ(voice_of(get_sample(effect)) >= 0, effect == c.effect)
+      for (int effect : {SFX_FROG_CALL_A, SFX_MARKED, SFX_DEATH})
+         EXPECT_EQ(heard(effect), effect == c.effect)
             << "draw " << c.percent << " sample " << effect;
-         stop_sample(get_sample(effect));
-      }
    }
-   sound_volume = 0;
-   unload_sample_bank();
+}
+
+// The menu sound answers every move, every choice and ESC on the main page; a key that changes
+// nothing is silent.
+TEST_F(TitleSound, MenuSoundOnlyWhenTheKeyDoesSomething)
+{
+   struct Case {
+      int page, row, scancode, sound;
+   } cases[] = {
+      {0, 0, KEY_UP, 0},    {0, 1, KEY_UP, 1},    {0, 2, KEY_DOWN, 0},  {0, 1, KEY_DOWN, 1},
+      {1, 3, KEY_DOWN, 0},  {1, 2, KEY_DOWN, 1},  {0, 0, KEY_ESC, 1},   {0, 2, KEY_ESC, 1},
+      {1, 1, KEY_ESC, 0},   {1, 0, KEY_SPACE, 1}, {1, 1, KEY_ENTER, 1}, {0, 1, KEY_LEFT, 0},
+      {1, 3, KEY_RIGHT, 0}, {0, 0, KEY_A, 0},
+   };
+   for (const Case &c : cases) {
+      menu_page = c.page;
+      menu_selection = c.row;
+      game_state = TITLE;
+      press(c.scancode);
+      EXPECT_EQ(heard(SFX_MENU), c.sound == 1)
+         << "page " << c.page << " row " << c.row << " scancode " << c.scancode;
+   }
 }
