@@ -131,11 +131,12 @@ static bool glyphs_are_sound(Stream &s, int range_flag, int64_t count)
    return true;
 }
 
-// The font format of Allegro 3.9 on (a leading 0), with mono and 8-bit colour ranges of
-// Unicode characters.
+// The font format of Allegro 3.9 on (a leading 0), with ranges of Unicode characters, all mono
+// or all 8-bit colour: the loader gives the whole font the kind of its last range, so a mixed
+// font would be drawn and freed as the wrong kind.
 static bool font_is_sound(Stream &s)
 {
-   int format, ranges;
+   int format, ranges, kind = -1;
    if (!read_word(s, &format) || format != 0 || !read_word(s, &ranges) || ranges == 0)
       return false;
    for (int r = 0; r < ranges; r++) {
@@ -143,6 +144,9 @@ static bool font_is_sound(Stream &s)
       int32_t first, last;
       if (!read_byte(s, &flag) || (flag != MONO_RANGE && flag != COLOUR_RANGE))
          return false;
+      if (kind != -1 && flag != kind)
+         return false;
+      kind = flag;
       if (!read_long(s, &first) || !read_long(s, &last))
          return false;
       if (first < 0 || last < first || last > LAST_CODE_POINT)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <random>
 #include <string>
@@ -225,4 +226,212 @@ TEST_F(ArchiveCheck, ChangedBytesAreRefusedOrLoad)
       EXPECT_GT(outcome.refused, 0);
       EXPECT_GT(outcome.loaded, 0);
    }
+}
+
+// --- Damage at exact places --------------------------------------------------------------------
+
+// A small archive written field by field (big-endian, no password), remembering where the fields
+// of interest stand so that a case can damage exactly one of them.
+struct HandMade {
+   Bytes bytes;
+   std::map<std::string, size_t> at;
+
+   void mark(const std::string &field) { at[field] = bytes.size(); }
+   void byte(int v) { bytes.push_back(v & 255); }
+   void word(int v) { byte(v >> 8), byte(v); }
+   void dword(uint32_t v) { word(v >> 16), word(v & 0xFFFF); }
+   void id(const char *four) { dword(DAT_ID(four[0], four[1], four[2], four[3])); }
+   void chunk(const char *type, const HandMade &contents)
+   {
+      id(type);
+      mark(std::string(type) + " sizes");
+      dword(contents.bytes.size());
+      dword(contents.bytes.size());
+      for (auto &field : contents.at)
+         at[field.first] = bytes.size() + field.second;
+      bytes.insert(bytes.end(), contents.bytes.begin(), contents.bytes.end());
+   }
+};
+
+static void set_dword(Bytes &bytes, size_t at, uint32_t v)
+{
+   for (int i = 0; i < 4; i++)
+      bytes[at + i] = v >> (24 - 8 * i);
+}
+
+// LZSS as Allegro unpacks it: a flag byte for every eight tokens (bit set: one literal byte),
+// a copy being two bytes: window cell (12 bits) and length - 3 (4 bits).
+static Bytes literal_stream(const Bytes &data)
+{
+   Bytes stream;
+   for (size_t i = 0; i < data.size(); i++) {
+      if (i % 8 == 0)
+         stream.push_back(0xFF);
+      stream.push_back(data[i]);
+   }
+   return stream;
+}
+
+static Bytes stream_copying_from(int cell)
+{
+   return {0xFE, (unsigned char)(cell & 255), (unsigned char)((cell >> 4) & 0xF0), 'a', 'b', 'c',
+           'd', 'e', 'f', 'g'};
+}
+
+static const int COPY_STREAM_SIZE = 10; // what stream_copying_from unpacks to
+
+// A bitmap, a palette, a mono font of two ranges and a packed raw object.
+static HandMade hand_made_archive(const Bytes &packed, int unpacked_size)
+{
+   HandMade file;
+   file.dword(F_NOPACK_MAGIC);
+   file.mark("magic");
+   file.dword(DAT_MAGIC);
+   file.mark("count");
+   file.dword(4);
+
+   file.id("prop");
+   file.id("NAME");
+   file.mark("property size");
+   file.dword(3);
+   file.id("PIC_");
+   file.bytes.pop_back();
+   HandMade bitmap;
+   bitmap.mark("bitmap bits");
+   bitmap.word(8);
+   bitmap.word(3);
+   bitmap.mark("bitmap height");
+   bitmap.word(2);
+   for (int i = 0; i < 6; i++)
+      bitmap.byte(i);
+   file.mark("bitmap type");
+   file.chunk("BMP ", bitmap);
+
+   HandMade palette;
+   palette.mark("palette");
+   for (int i = 0; i < PAL_SIZE; i++)
+      palette.byte(i % 64), palette.byte(63 - i % 64), palette.byte(i / 4), palette.byte(0);
+   file.chunk("PAL ", palette);
+
+   HandMade font;
+   font.mark("font format");
+   font.word(0);
+   font.word(2);
+   font.mark("range flag");
+   font.byte(1);
+   font.dword(' ');
+   font.mark("range end");
+   font.dword('!');
+   for (int glyph = 0; glyph < 2; glyph++) {
+      font.mark("glyph width");
+      font.word(3), font.word(2), font.byte(0xA0), font.byte(0x40);
+   }
+   // One column wide, so its data has the same size in either kind of range.
+   font.mark("second range flag");
+   font.byte(1);
+   font.dword('A'), font.dword('A');
+   font.word(1), font.word(2), font.byte(0x80), font.byte(0x80);
+   file.chunk("FONT", font);
+
+   file.id("DATA");
+   file.mark("packed size");
+   file.dword(packed.size());
+   file.dword(-unpacked_size);
+   file.bytes.insert(file.bytes.end(), packed.begin(), packed.end());
+   return file;
+}
+
+static Bytes some_data()
+{
+   Bytes data(40);
+   for (size_t i = 0; i < data.size(); i++)
+      data[i] = i * 5;
+   return data;
+}
+
+TEST(ArchiveCheckHandMade, WholeArchivePassesAndLoads)
+{
+   ScratchDir dir;
+   Bytes data = some_data();
+   HandMade file = hand_made_archive(literal_stream(data), data.size());
+   write_file("whole.dat", file.bytes, file.bytes.size());
+   ASSERT_TRUE(check("whole.dat", NULL));
+
+   DATAFILE *loaded = load_datafile("whole.dat");
+   ASSERT_NE(loaded, nullptr);
+   EXPECT_EQ(((BITMAP *)loaded[0].dat)->h, 2);
+   EXPECT_EQ(((RGB *)loaded[1].dat)[1].g, 62);
+   EXPECT_EQ(text_length((FONT *)loaded[2].dat, " !A"), 3 + 3 + 1);
+   EXPECT_EQ(Bytes((unsigned char *)loaded[3].dat, (unsigned char *)loaded[3].dat + loaded[3].size),
+             data);
+   unload_datafile(loaded);
+}
+
+TEST(ArchiveCheckHandMade, DamagedFieldsAreRefused)
+{
+   ScratchDir dir;
+   Bytes data = some_data();
+   const HandMade good = hand_made_archive(literal_stream(data), data.size());
+   auto at = [&](const char *field) { return good.at.at(field); };
+   struct Case {
+      const char *damage;
+      std::function<void(Bytes &)> apply;
+   };
+   const Case cases[] = {
+      {"old datafile format", [&](Bytes &b) { set_dword(b, at("magic"), 0x616C6C2E); }},
+      {"count one higher", [&](Bytes &b) { set_dword(b, at("count"), 5); }},
+      {"count one lower", [&](Bytes &b) { set_dword(b, at("count"), 3); }},
+      {"no objects", [&](Bytes &b) { set_dword(b, at("count"), 0); }},
+      {"a byte after the last object", [&](Bytes &b) { b.push_back(0); }},
+      {"property size negative", [&](Bytes &b) { set_dword(b, at("property size"), -1); }},
+      {"property size past the end",
+       [&](Bytes &b) { set_dword(b, at("property size"), 0x7FFFFFFF); }},
+      {"end marker as object type", [&](Bytes &b) { set_dword(b, at("bitmap type"), DAT_END); }},
+      {"unchecked object type", [&](Bytes &b) { set_dword(b, at("bitmap type"), DAT_SAMPLE); }},
+      {"nested datafile", [&](Bytes &b) { set_dword(b, at("bitmap type"), DAT_FILE); }},
+      {"plain chunk sizes differ", [&](Bytes &b) { set_dword(b, at("BMP  sizes"), 13); }},
+      {"chunk larger than its object",
+       [&](Bytes &b) { set_dword(b, at("BMP  sizes"), 13), set_dword(b, at("BMP  sizes") + 4, 13); }},
+      {"bitmap of 16 bits", [&](Bytes &b) { b[at("bitmap bits") + 1] = 16; }},
+      {"bitmap taller than its data", [&](Bytes &b) { b[at("bitmap height") + 1] = 3; }},
+      {"bitmap of height 0", [&](Bytes &b) { b[at("bitmap height") + 1] = 0; }},
+      {"palette colour above 63", [&](Bytes &b) { b[at("palette")] = 64; }},
+      {"font of the old fixed format", [&](Bytes &b) { b[at("font format") + 1] = 8; }},
+      {"unknown font range flag", [&](Bytes &b) { b[at("range flag")] = 8; }},
+      {"mono and colour ranges in one font", [&](Bytes &b) { b[at("second range flag")] = 0; }},
+      {"font range past its glyphs", [&](Bytes &b) { set_dword(b, at("range end"), '"'); }},
+      {"font range ending before it starts", [&](Bytes &b) { set_dword(b, at("range end"), 31); }},
+      {"glyph wider than its data", [&](Bytes &b) { b[at("glyph width") + 1] = 9; }},
+      {"glyph of width 0", [&](Bytes &b) { b[at("glyph width") + 1] = 0; }},
+      {"packed stream shorter than stated",
+       [&](Bytes &b) { set_dword(b, at("packed size"), data.size() / 8 * 9 + 1); }},
+   };
+   for (const Case &c : cases) {
+      Bytes damaged = good.bytes;
+      c.apply(damaged);
+      write_file("damaged.dat", damaged, damaged.size());
+      EXPECT_FALSE(check("damaged.dat", NULL)) << c.damage;
+   }
+}
+
+// Allegro's unpacker leaves the last 18 cells of its window unset until it writes them: a copy
+// from them would give the loader other bytes than the check saw. Copies from the zeroed cells
+// are what `dat` itself may write and load the same every time.
+TEST(ArchiveCheckHandMade, PackedCopyFromUnsetWindowIsRefused)
+{
+   ScratchDir dir;
+   for (int cell : {4078, 4085, 4095}) {
+      HandMade file = hand_made_archive(stream_copying_from(cell), COPY_STREAM_SIZE);
+      write_file("unset.dat", file.bytes, file.bytes.size());
+      EXPECT_FALSE(check("unset.dat", NULL)) << "copy from cell " << cell;
+   }
+
+   HandMade file = hand_made_archive(stream_copying_from(4077), COPY_STREAM_SIZE);
+   write_file("zeroed.dat", file.bytes, file.bytes.size());
+   ASSERT_TRUE(check("zeroed.dat", NULL));
+   DATAFILE *loaded = load_datafile("zeroed.dat");
+   ASSERT_NE(loaded, nullptr);
+   EXPECT_EQ(Bytes((unsigned char *)loaded[3].dat, (unsigned char *)loaded[3].dat + 4),
+             (Bytes{0, 0, 0, 'a'}));
+   unload_datafile(loaded);
 }
