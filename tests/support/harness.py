@@ -160,12 +160,13 @@ class Game:
         return sorted(self.workdir.glob("mirefen_*.bmp"))
 
     # --- the keyboard ---
-    def _xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True,
+    def _xdotool(self, *args, check=True):
+        subprocess.run(["xdotool", *args], env=self.env, check=check,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def focus(self):
-        self._xdotool("search", "--sync", "--name", "^Mirefen$", "windowfocus", "--sync")
+        """Gives the game's window the keyboard; a full-screen game has grabbed it already."""
+        self._xdotool("search", "--name", "^Mirefen$", "windowfocus", "--sync", check=False)
 
     def hold(self, key, seconds=0.15):
         """Holds a key long enough for ticks to see it down, then releases it."""

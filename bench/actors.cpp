@@ -1,0 +1,141 @@
+// actors.cpp -- cost of one update pass and one draw pass over 1, 50 and 200 actors on a 15x15
+// map. The "tick_%" counter is the cost of one pass as a share of the 20 ms tick.
+#include <benchmark/benchmark.h>
+#include <allegro.h>
+#include <cerrno>
+#include <ctime>
+#include <cstdlib>
+#include <vector>
+#include "actors/actor.h"
+#include "map/map.h"
+#include "shell/settings.h"
+
+namespace {
+
+const double TICK_SECONDS = 0.020;
+
+// Processor time of one pass as a percentage of the tick. Processor time rather than wall time,
+// so that other programs on a busy machine do not count.
+double tick_share(std::clock_t start, benchmark::State &state)
+{
+   const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+   return 100.0 * seconds / state.iterations() / TICK_SECONDS;
+}
+
+BITMAP *solid_bitmap(int w, int h, int colour)
+{
+   BITMAP *b = create_bitmap(w, h);
+   clear_to_color(b, colour);
+   return b;
+}
+
+// A field of frogs, bouncers and animations in the proportions 2 : 1 : 1, with its own sheets.
+struct Field {
+   BITMAP *tiles = solid_bitmap(16 * 13, 24, 3);
+   BITMAP *walker = solid_bitmap(16 * 22, 32, 40);
+   BITMAP *bouncer = solid_bitmap(20, 10, 50);
+   BITMAP *landing = solid_bitmap(32, 16, 60);
+   CMap *map = nullptr;
+   ActorList actors;
+
+   explicit Field(int count)
+   {
+      std::srand(1);
+      map = new CMap(15, 15, tiles);
+      for (int i = 0; i < count; i++)
+         actors.push_back(make_actor(i));
+   }
+   ~Field()
+   {
+      for (CActor *a : actors)
+         delete a;
+      delete map;
+      destroy_bitmap(tiles);
+      destroy_bitmap(walker);
+      destroy_bitmap(bouncer);
+      destroy_bitmap(landing);
+   }
+   CActor *make_actor(int i)
+   {
+      static const int kinds[4] = {FROG, FROG, BOUNCER, MARK_ANIMATION};
+      int kind = kinds[i % 4];
+      if (kind == MARK_ANIMATION && i % 8 == 7)
+         kind = LANDING_EFFECT;
+      CActor *a = new CActor(kind, 0);
+      a->x = 10 + std::rand() % 200;
+      a->y = 25 + std::rand() % 200;
+      a->entering = 0;  // settled frogs: every one runs the keep-away search
+      a->sprite = kind == BOUNCER ? bouncer : kind == LANDING_EFFECT ? landing : walker;
+      return a;
+   }
+   // Puts a finished actor back at its start so the field keeps its size.
+   static void recycle(CActor &a)
+   {
+      if (a.kind == BOUNCER) {
+         a.x = 300 + std::rand() % 240;
+         a.height = 100 + std::rand() % 40;
+         a.fall_speed = 0;
+         a.counter = 0;
+      } else {
+         a.frame = a.frame_ticks = a.counter = 0;
+      }
+   }
+   void update_pass()
+   {
+      for (CActor *a : actors) {
+         int result = a->update(map, actors);
+         if (result == LANDED)
+            result = a->update(map, actors);
+         if (result == FINISHED)
+            recycle(*a);
+      }
+   }
+};
+
+void BM_UpdatePass(benchmark::State &state)
+{
+   Field field(static_cast<int>(state.range(0)));
+   const std::clock_t start = std::clock();
+   for (auto _ : state)
+      field.update_pass();
+   state.counters["tick_%"] = tick_share(start, state);
+}
+BENCHMARK(BM_UpdatePass)->Arg(1)->Arg(50)->Arg(200);
+
+void BM_DrawPass(benchmark::State &state)
+{
+   Field field(static_cast<int>(state.range(0)));
+   for (int i = 0; i < 100; i++)  // spread the frames and heights a little
+      field.update_pass();
+   BITMAP *back_buffer = create_bitmap(320, 240);
+   PALETTE pal;
+   for (int i = 0; i < 256; i++)
+      pal[i].r = pal[i].g = pal[i].b = i / 4;
+   COLOR_MAP light;
+   create_light_table(&light, pal, 0, 0, 0, nullptr);
+   field.map->draw(back_buffer);
+   color_map = &light;
+   drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+   const std::clock_t start = std::clock();
+   for (auto _ : state)
+      for (CActor *a : field.actors)
+         a->draw(back_buffer);
+   state.counters["tick_%"] = tick_share(start, state);
+   solid_mode();
+   destroy_bitmap(back_buffer);
+}
+BENCHMARK(BM_DrawPass)->Arg(1)->Arg(50)->Arg(200);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+      return 1;
+   set_color_depth(8);
+   sound_volume = 0;  // effects stay silent and draw nothing
+   benchmark::Initialize(&argc, argv);
+   benchmark::RunSpecifiedBenchmarks();
+   benchmark::Shutdown();
+   return 0;
+}

@@ -1,0 +1,126 @@
+// sample_bank.cpp -- the decoded sounds, positional effects and looped music.
+#include "sound/sample_bank.h"
+#include "play/game.h"
+#include "shell/log.h"
+#include "shell/settings.h"
+#include "sound/ogg_stream.h"
+#include <cstdlib>
+
+SAMPLE *sample_bank[SAMPLE_SLOTS];
+SAMPLE *current_music = nullptr;
+
+// Effects farther than this squared distance from the player are not played at all.
+static const int HEARING_LIMIT = 64000;
+static const int CENTRE_PAN = 128;
+static const int NORMAL_PITCH = 1000;
+static const int BOUNCER_NEAR_SOUND = 3;  // the one effect with a wider pitch range
+
+// Object index of the archive, or none when the archive ends before it.
+static const DATAFILE *archive_object(const DATAFILE *archive, int index)
+{
+   for (int i = 0; archive && archive[i].type != DAT_END; i++)
+      if (i == index)
+         return &archive[i];
+   return nullptr;
+}
+
+static SAMPLE *decode_object(const DATAFILE *object, int index)
+{
+   OggMemoryStream *stream = object ? ogg_open_memory(object->dat, object->size) : nullptr;
+   if (!stream) {
+      log_message("   *** sound %d: failed to create ogg from buffer", index);
+      return nullptr;
+   }
+   SAMPLE *spl = ogg_to_sample(stream);
+   ogg_destroy(stream);
+   if (!spl)
+      log_message("   *** sound %d: failed to create sample from ogg", index);
+   return spl;
+}
+
+void load_sample_bank(const DATAFILE *archive)
+{
+   for (int i = 0; i < SAMPLE_SLOTS; i++)
+      sample_bank[i] = nullptr;
+   for (int i = 0; i < SOUND_OBJECTS; i++) {
+      log_message("   createing sample %d", i);
+      sample_bank[i] = decode_object(archive_object(archive, i), i);
+   }
+}
+
+void unload_sample_bank()
+{
+   for (int i = 0; i < SAMPLE_SLOTS; i++) {
+      if (sample_bank[i])
+         destroy_sample(sample_bank[i]);
+      sample_bank[i] = nullptr;
+   }
+   current_music = nullptr;  // it was one of the samples just destroyed
+}
+
+SAMPLE *get_sample(int index)
+{
+   return sample_bank[index];
+}
+
+static void play_once(int index, int volume, int pan, int freq)
+{
+   SAMPLE *spl = get_sample(index);
+   if (spl)
+      play_sample(spl, volume, pan, freq, 0);
+}
+
+// 127 straight ahead, full right from 200 pixels to the right, full left from 200 to the left.
+static int pan_for(int dx)
+{
+   if (dx > 200)
+      return 255;
+   int pan = 127 + dx * 128 / 200;
+   return pan < 0 ? 0 : pan;
+}
+
+void play_effect(int index, int x, int y)
+{
+   if (sound_volume == 0)
+      return;
+   // The whole game shares one rand() sequence: every played effect draws its pitch, even from
+   // an empty slot, and effects out of hearing draw nothing.
+   if (!player) {
+      int r = std::rand();
+      play_once(index, sound_volume, CENTRE_PAN, 900 + r % 200);
+      return;
+   }
+   int dx = x - static_cast<int>(player->x);
+   int dy = y - static_cast<int>(player->y);
+   int d = dx * dx + dy * dy;
+   if (d > HEARING_LIMIT)
+      return;
+   int volume = static_cast<int>(sound_volume * (HEARING_LIMIT - d) * 0.000015625);
+   int freq = NORMAL_PITCH + std::rand() % 200;
+   if (index == BOUNCER_NEAR_SOUND)
+      freq = 900 + std::rand() % 400;
+   play_once(index, volume, pan_for(dx), freq);
+}
+
+void play_music(int index)
+{
+   if (current_music)
+      stop_music();
+   current_music = get_sample(index);
+   if (!current_music)
+      return;
+   log_message("    playing music at volume %d", music_volume);
+   play_sample(current_music, music_volume, CENTRE_PAN, NORMAL_PITCH, 1);
+}
+
+void stop_music()
+{
+   if (current_music)
+      stop_sample(current_music);
+}
+
+void set_music_volume(int volume)
+{
+   if (current_music)
+      adjust_sample(current_music, volume, CENTRE_PAN, NORMAL_PITCH, 1);
+}

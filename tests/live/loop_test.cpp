@@ -1,0 +1,105 @@
+// Tests of the main loop's states and tick arithmetic, with the real keyboard and display.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include "scratch_dir.h"
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/loop.h"
+
+class Loop : public testing::Test {
+protected:
+   ScratchDir dir;
+   PALETTE pal;
+   DATAFILE fake_gfx[GFX_TILES + 2] = {};
+
+   void SetUp() override
+   {
+      for (int i = 0; i < 256; i++)
+         pal[i].r = pal[i].g = pal[i].b = i / 4;
+      fake_gfx[GFX_GAME_PAL].dat = pal;
+      fake_gfx[GFX_TILES + 1].type = DAT_END;
+      gfx_data = fake_gfx;
+      back_buffer = create_bitmap(320, 240);
+      clear_bitmap(back_buffer);
+      game_state = NO_STATE;
+      logic_ticks = 0;
+      timer_ticks = 0;
+   }
+   void TearDown() override
+   {
+      destroy_bitmap(back_buffer);
+      back_buffer = nullptr;
+      gfx_data = nullptr;
+   }
+   std::string log() const
+   {
+      std::ifstream in("log.txt");
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+   }
+};
+
+TEST_F(Loop, PassingStateEntersTheTitleAndLogsTheNames)
+{
+   set_game_state(GOTO_TITLE);
+   logic_ticks = 1;
+   logic_step();
+   EXPECT_EQ(game_state, TITLE);
+   EXPECT_EQ(log(), "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
+   game_state = NO_STATE;
+   draw_frame();  // the fade-in the title's entry asked for
+}
+
+TEST_F(Loop, QuitWorksOffEveryPendingTickThenEnds)
+{
+   game_state = QUIT;
+   logic_ticks = 5;
+   EXPECT_EQ(loop_pass(), 0);
+   EXPECT_EQ(logic_ticks, 0);
+   EXPECT_EQ(game_state, QUIT);
+}
+
+// A step that resets the tick count (a pause, a level start) still counts, leaving -1: the next
+// step then waits for two further ticks.
+TEST_F(Loop, StepAfterAResetLeavesMinusOneAndWaitsTwoTicks)
+{
+   logic_ticks = 0;
+   logic_step();
+   EXPECT_EQ(logic_ticks, -1);
+   draw_frame();  // clears the first-frame flag
+   loop_pass();
+   EXPECT_EQ(logic_ticks, -1);
+   tick_callback();
+   loop_pass();
+   EXPECT_EQ(logic_ticks, 0);
+   tick_callback();
+   loop_pass();
+   EXPECT_EQ(logic_ticks, 0);  // one step ran and took the tick
+   EXPECT_EQ(timer_ticks, 2);
+}
+
+// While F1 is held the game stands still and the time it was held is dropped.
+TEST_F(Loop, ScreenshotKeyDropsTheTimeItWasHeld)
+{
+   logic_ticks = 3;
+   timer_ticks = 40;
+   key[KEY_F1] = 1;
+   std::thread holder([] {
+      for (int i = 0; i < 10; i++) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         tick_callback();
+      }
+      key[KEY_F1] = 0;
+   });
+   logic_step();
+   holder.join();
+   EXPECT_EQ(logic_ticks, 2);
+   EXPECT_EQ(timer_ticks, 40);
+   EXPECT_TRUE(std::filesystem::exists("mirefen_000.bmp"));
+   EXPECT_FALSE(std::filesystem::exists("mirefen_001.bmp"));
+}

@@ -1,0 +1,48 @@
+// main.cpp -- mirefen_archive_check: the build's check of an archive (or of its sources) against
+// its manifest. Usage: mirefen_archive_check ARCHIVE.dat MANIFEST
+//                      mirefen_archive_check --sources MANIFEST SOURCE_DIR
+// The archive password comes from MIREFEN_ARCHIVE_PASSWORD. Exit 0 when everything holds.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "archive_rules.h"
+
+static int report(const std::vector<std::string> &problems)
+{
+   for (const std::string &p : problems)
+      std::fprintf(stderr, "*** %s\n", p.c_str());
+   return problems.empty() ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+   bool sources = argc == 4 && std::strcmp(argv[1], "--sources") == 0;
+   if (!sources && argc != 3) {
+      std::fprintf(stderr, "usage: %s ARCHIVE.dat MANIFEST | --sources MANIFEST SOURCE_DIR\n", argv[0]);
+      return 2;
+   }
+   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+      return 2;
+   set_color_depth(8);
+   std::string error;
+   std::vector<CatalogueEntry> catalogue = read_catalogue(argv[2], &error);
+   if (catalogue.empty()) {
+      std::fprintf(stderr, "*** %s\n", error.c_str());
+      return 1;
+   }
+   if (sources)
+      return report(check_sources(catalogue, argv[3]));
+
+   const char *password = std::getenv("MIREFEN_ARCHIVE_PASSWORD");
+   packfile_password(password && *password ? password : nullptr);
+   DATAFILE *data = load_datafile(argv[1]);
+   packfile_password(nullptr);
+   if (!data) {
+      std::fprintf(stderr, "*** %s: cannot be loaded with the archive password\n", argv[1]);
+      return 1;
+   }
+   int result = report(check_archive(data, catalogue));
+   unload_datafile(data);
+   return result;
+}
