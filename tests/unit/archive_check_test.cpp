@@ -435,3 +435,26 @@ TEST(ArchiveCheckHandMade, PackedCopyFromUnsetWindowIsRefused)
              (Bytes{0, 0, 0, 'a'}));
    unload_datafile(loaded);
 }
+
+// --- The game's own archives -------------------------------------------------------------------
+
+TEST(ArchiveCheckGameArchives, SurviveCutsAndChangedBytes)
+{
+   const std::string built[] = {MIREFEN_BINARY_DIR "/data/gfx.dat",
+                                MIREFEN_BINARY_DIR "/data/sfx.dat"};
+   Bytes archives[2];
+   for (int i = 0; i < 2; i++) {
+      archives[i] = read_file(built[i]);
+      if (archives[i].empty())
+         GTEST_SKIP() << built[i] << " is not built";
+   }
+   ScratchDir dir;
+   for (int i = 0; i < 2; i++) {
+      SCOPED_TRACE(built[i]);
+      write_file("whole.dat", archives[i], archives[i].size());
+      ASSERT_TRUE(check("whole.dat", MIREFEN_ARCHIVE_PASSWORD));
+      expect_every_cut_refused(archives[i], MIREFEN_ARCHIVE_PASSWORD, 150, 300 + i);
+      Outcome outcome = change_bytes(archives[i], MIREFEN_ARCHIVE_PASSWORD, 150, 400 + i);
+      EXPECT_GT(outcome.refused, 0);
+   }
+}
