@@ -259,29 +259,43 @@ static void set_dword(Bytes &bytes, size_t at, uint32_t v)
       bytes[at + i] = v >> (24 - 8 * i);
 }
 
-// LZSS as Allegro unpacks it: a flag byte for every eight tokens (bit set: one literal byte),
-// a copy being two bytes: window cell (12 bits) and length - 3 (4 bits).
-static Bytes literal_stream(const Bytes &data)
+// LZSS as Allegro unpacks it: a flag byte before every eight tokens (bit set: one literal byte;
+// clear: a copy of two bytes, window cell (12 bits) and length - 3 (4 bits)). Packs `plain` as
+// literals, except that the three bytes from `copy_at` on are copied from window cell `cell`.
+static Bytes pack_stream(const Bytes &plain, long copy_at = -1, int cell = 0)
 {
    Bytes stream;
-   for (size_t i = 0; i < data.size(); i++) {
-      if (i % 8 == 0)
-         stream.push_back(0xFF);
-      stream.push_back(data[i]);
+   size_t flags_at = 0;
+   for (size_t i = 0, token = 0; i < plain.size(); token++) {
+      if (token % 8 == 0) {
+         flags_at = stream.size();
+         stream.push_back(0);
+      }
+      if ((long)i == copy_at) {
+         stream.push_back(cell & 255);
+         stream.push_back((cell >> 4) & 0xF0);
+         i += 3;
+      } else {
+         stream[flags_at] |= 1 << (token % 8);
+         stream.push_back(plain[i++]);
+      }
    }
    return stream;
 }
 
-static Bytes stream_copying_from(int cell)
+// The same archive packed as a whole, as `dat -c2` writes it.
+static Bytes packed_whole(const Bytes &plain_file, long copy_at = -1, int cell = 0)
 {
-   return {0xFE, (unsigned char)(cell & 255), (unsigned char)((cell >> 4) & 0xF0), 'a', 'b', 'c',
-           'd', 'e', 'f', 'g'};
+   HandMade file;
+   file.dword(F_PACK_MAGIC);
+   Bytes stream = pack_stream(Bytes(plain_file.begin() + 4, plain_file.end()), copy_at, cell);
+   file.bytes.insert(file.bytes.end(), stream.begin(), stream.end());
+   return file.bytes;
 }
 
-static const int COPY_STREAM_SIZE = 10; // what stream_copying_from unpacks to
-
-// A bitmap, a palette, a mono font of two ranges and a packed raw object.
-static HandMade hand_made_archive(const Bytes &packed, int unpacked_size)
+// A bitmap, a palette, a mono font of two ranges and a raw object whose chunk holds `stored`
+// (plain when `unpacked_size` is positive, else packed).
+static HandMade hand_made_archive(const Bytes &stored, int unpacked_size)
 {
    HandMade file;
    file.dword(F_NOPACK_MAGIC);
@@ -335,9 +349,9 @@ static HandMade hand_made_archive(const Bytes &packed, int unpacked_size)
 
    file.id("DATA");
    file.mark("packed size");
-   file.dword(packed.size());
-   file.dword(-unpacked_size);
-   file.bytes.insert(file.bytes.end(), packed.begin(), packed.end());
+   file.dword(stored.size());
+   file.dword(unpacked_size);
+   file.bytes.insert(file.bytes.end(), stored.begin(), stored.end());
    return file;
 }
 
@@ -349,29 +363,44 @@ static Bytes some_data()
    return data;
 }
 
-TEST(ArchiveCheckHandMade, WholeArchivePassesAndLoads)
+static Bytes loaded_data_object(const char *path)
+{
+   DATAFILE *loaded = load_datafile(path);
+   if (!loaded)
+      return {};
+   Bytes data((unsigned char *)loaded[3].dat, (unsigned char *)loaded[3].dat + loaded[3].size);
+   unload_datafile(loaded);
+   return data;
+}
+
+TEST(ArchiveCheckHandMade, PassesAndLoadsInEveryLayout)
 {
    ScratchDir dir;
    Bytes data = some_data();
-   HandMade file = hand_made_archive(literal_stream(data), data.size());
-   write_file("whole.dat", file.bytes, file.bytes.size());
-   ASSERT_TRUE(check("whole.dat", NULL));
+   const Bytes layouts[] = {
+      hand_made_archive(data, data.size()).bytes,
+      hand_made_archive(pack_stream(data), -(int)data.size()).bytes,
+      packed_whole(hand_made_archive(data, data.size()).bytes),
+   };
+   for (const Bytes &layout : layouts) {
+      write_file("whole.dat", layout, layout.size());
+      ASSERT_TRUE(check("whole.dat", NULL));
 
-   DATAFILE *loaded = load_datafile("whole.dat");
-   ASSERT_NE(loaded, nullptr);
-   EXPECT_EQ(((BITMAP *)loaded[0].dat)->h, 2);
-   EXPECT_EQ(((RGB *)loaded[1].dat)[1].g, 62);
-   EXPECT_EQ(text_length((FONT *)loaded[2].dat, " !A"), 3 + 3 + 1);
-   EXPECT_EQ(Bytes((unsigned char *)loaded[3].dat, (unsigned char *)loaded[3].dat + loaded[3].size),
-             data);
-   unload_datafile(loaded);
+      DATAFILE *loaded = load_datafile("whole.dat");
+      ASSERT_NE(loaded, nullptr);
+      EXPECT_EQ(((BITMAP *)loaded[0].dat)->h, 2);
+      EXPECT_EQ(((RGB *)loaded[1].dat)[1].g, 62);
+      EXPECT_EQ(text_length((FONT *)loaded[2].dat, " !A"), 3 + 3 + 1);
+      unload_datafile(loaded);
+      EXPECT_EQ(loaded_data_object("whole.dat"), data);
+   }
 }
 
 TEST(ArchiveCheckHandMade, DamagedFieldsAreRefused)
 {
    ScratchDir dir;
    Bytes data = some_data();
-   const HandMade good = hand_made_archive(literal_stream(data), data.size());
+   const HandMade good = hand_made_archive(pack_stream(data), -(int)data.size());
    auto at = [&](const char *field) { return good.at.at(field); };
    struct Case {
       const char *damage;
@@ -416,24 +445,33 @@ TEST(ArchiveCheckHandMade, DamagedFieldsAreRefused)
 
 // Allegro's unpacker leaves the last 18 cells of its window unset until it writes them: a copy
 // from them would give the loader other bytes than the check saw. Copies from the zeroed cells
-// are what `dat` itself may write and load the same every time.
+// are what `dat` itself may write, and load the same every time.
 TEST(ArchiveCheckHandMade, PackedCopyFromUnsetWindowIsRefused)
 {
    ScratchDir dir;
+   Bytes data = some_data();
    for (int cell : {4078, 4085, 4095}) {
-      HandMade file = hand_made_archive(stream_copying_from(cell), COPY_STREAM_SIZE);
+      HandMade file = hand_made_archive(pack_stream(data, 0, cell), -(int)data.size());
       write_file("unset.dat", file.bytes, file.bytes.size());
-      EXPECT_FALSE(check("unset.dat", NULL)) << "copy from cell " << cell;
+      EXPECT_FALSE(check("unset.dat", NULL)) << "object copying from cell " << cell;
    }
-
-   HandMade file = hand_made_archive(stream_copying_from(4077), COPY_STREAM_SIZE);
+   HandMade file = hand_made_archive(pack_stream(data, 0, 4077), -(int)data.size());
    write_file("zeroed.dat", file.bytes, file.bytes.size());
    ASSERT_TRUE(check("zeroed.dat", NULL));
-   DATAFILE *loaded = load_datafile("zeroed.dat");
-   ASSERT_NE(loaded, nullptr);
-   EXPECT_EQ(Bytes((unsigned char *)loaded[3].dat, (unsigned char *)loaded[3].dat + 4),
-             (Bytes{0, 0, 0, 'a'}));
-   unload_datafile(loaded);
+   Bytes expected = data;
+   expected[0] = expected[1] = expected[2] = 0;
+   EXPECT_EQ(loaded_data_object("zeroed.dat"), expected);
+
+   // Packed as a whole: three bytes of the first property's id (free to be anything), unpacked
+   // at offset 12, are copied from a cell written only at offset 12 and from zeroed cells.
+   Bytes plain = hand_made_archive(data, data.size()).bytes;
+   Bytes unset = packed_whole(plain, 12, 4090);
+   write_file("unset.dat", unset, unset.size());
+   EXPECT_FALSE(check("unset.dat", NULL)) << "file copying from cell 4090";
+   Bytes zeroed = packed_whole(plain, 12, 100);
+   write_file("zeroed.dat", zeroed, zeroed.size());
+   EXPECT_TRUE(check("zeroed.dat", NULL));
+   EXPECT_EQ(loaded_data_object("zeroed.dat"), data);
 }
 
 // --- The game's own archives -------------------------------------------------------------------
