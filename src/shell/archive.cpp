@@ -1,5 +1,6 @@
 // archive.cpp -- loading the two data archives; the game palette and the light table.
 #include "shell/archive.h"
+#include "shell/archive_check.h"
 
 DATAFILE *gfx_data = nullptr;
 DATAFILE *sfx_data = nullptr;
@@ -13,13 +14,22 @@ RGB *game_palette()
    return (RGB *)gfx_data[GFX_GAME_PAL].dat;
 }
 
+// Allegro's loader crashes on truncated or damaged files, so only a file whose structure holds
+// is handed to it.
+static DATAFILE *load_checked(const char *path)
+{
+   if (!archive_is_sound(path, MIREFEN_ARCHIVE_PASSWORD))
+      return nullptr;
+   return load_datafile(path);
+}
+
 // The password is set only around the two loads, so that no other file the program opens is
 // read through it.
 bool load_archives()
 {
    packfile_password(MIREFEN_ARCHIVE_PASSWORD);
-   gfx_data = load_datafile(GFX_FILE);
-   sfx_data = load_datafile(SFX_FILE);
+   gfx_data = load_checked(GFX_FILE);
+   sfx_data = load_checked(SFX_FILE);
    packfile_password(NULL);
    return gfx_data && sfx_data;
 }

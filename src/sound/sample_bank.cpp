@@ -4,6 +4,7 @@
 #include "shell/log.h"
 #include "shell/settings.h"
 #include "sound/ogg_stream.h"
+#include "sfx_data.h"
 #include <cstdlib>
 
 SAMPLE *sample_bank[SAMPLE_SLOTS];
@@ -13,7 +14,6 @@ SAMPLE *current_music = nullptr;
 static const int HEARING_LIMIT = 64000;
 static const int CENTRE_PAN = 128;
 static const int NORMAL_PITCH = 1000;
-static const int BOUNCER_NEAR_SOUND = 3;  // the one effect with a wider pitch range
 
 // Object index of the archive, or none when the archive ends before it.
 static const DATAFILE *archive_object(const DATAFILE *archive, int index)
@@ -97,7 +97,7 @@ void play_effect(int index, int x, int y)
       return;
    int volume = static_cast<int>(sound_volume * (HEARING_LIMIT - d) * 0.000015625);
    int freq = NORMAL_PITCH + std::rand() % 200;
-   if (index == BOUNCER_NEAR_SOUND)
+   if (index == SFX_BOUNCER_NEAR)  // the one effect with a wider pitch range
       freq = 900 + std::rand() % 400;
    play_once(index, volume, pan_for(dx), freq);
 }

@@ -1,6 +1,7 @@
 """End-to-end: the real game binary starting up, failing to start, and shutting down."""
 
 import os
+import pathlib
 import struct
 import subprocess
 import tempfile
@@ -42,6 +43,25 @@ class FailedLoad(unittest.TestCase):
 
     def test_graphics_archive_missing(self):
         self.check_failure(gfx=False)
+
+    def test_damaged_archives(self):
+        built = pathlib.Path(os.environ["MIREFEN_DATA"])
+        gfx = (built / "gfx.dat").read_bytes()
+        sfx = (built / "sfx.dat").read_bytes()
+        flipped = bytearray(sfx)
+        for offset in range(40, len(flipped), 997):
+            flipped[offset] ^= 0x5A
+        cases = {
+            "graphics cut after its header": dict(gfx=gfx[:12]),
+            "graphics cut in half": dict(gfx=gfx[:len(gfx) // 2]),
+            "graphics short of its last byte": dict(gfx=gfx[:-1]),
+            "sounds with changed bytes": dict(sfx=bytes(flipped)),
+            "sounds that are not an archive": dict(sfx=b"RIFF" + bytes(200)),
+            "empty graphics": dict(gfx=b""),
+        }
+        for name, archives in cases.items():
+            with self.subTest(name):
+                self.check_failure(**archives)
 
     def test_no_settings_file_is_not_created_by_a_failed_start(self):
         with Game(sfx=False) as game:
@@ -90,14 +110,9 @@ class NormalRun(unittest.TestCase):
 
     def test_run_from_defaults_saves_the_default_settings(self):
         with Game() as game:
-            game.start()
-            game.wait_for_log(" init OK!")
-            game.hold("space")      # passes both splash screens
-            game.wait_for_log(" Switching state to TITLE")
+            game.start_to_title()
             game.hold("F1")
-            game.press("Escape")    # the marker jumps to QUIT
-            game.press("Escape")    # and quits
-            game.wait_for_log(" Switching state to QUIT")
+            game.quit_from_title()
             game.press("Escape")    # ends the thanks card early
             self.assertEqual(game.wait_exit(), 0)
 
@@ -118,19 +133,47 @@ class NormalRun(unittest.TestCase):
             self.assertEqual(game.settings(), DEFAULT_SETTINGS)
             shots = game.screenshots()
             self.assertEqual([p.name for p in shots], ["mirefen_000.bmp"])
-            width, height, _, bits = struct.unpack_from("<iiHH", shots[0].read_bytes(), 18)
+            shot = shots[0].read_bytes()
+            width, height, _, bits = struct.unpack_from("<iiHH", shot, 18)
             self.assertEqual((width, height, bits), (320, 240, 8))
+            # The palette in effect on the title is the game palette as start-up derived it:
+            # black at 0, and 160..223 the colours 0..63 at half brightness.
+            palette = [tuple(b >> 2 for b in shot[54 + 4 * i:57 + 4 * i]) for i in range(256)]
+            self.assertEqual(palette[0], (0, 0, 0))
+            self.assertEqual(palette[160:224], [tuple(c // 2 for c in palette[i])
+                                                for i in range(64)])
+            self.assertNotEqual(palette[1:64], palette[161:224])
 
     def test_stored_settings_are_used_and_kept(self):
         with Game(settings=SETTINGS) as game:    # full screen, effects 150, music 0, best 1234
-            game.start()
-            game.wait_for_log(" init OK!")
-            game.hold("space")
-            game.wait_for_log(" Switching state to TITLE")
-            game.press("Escape")
-            game.press("Escape")
-            game.wait_for_log(" Switching state to QUIT")
+            game.start_to_title()
+            game.quit_from_title()
             self.assertEqual(game.wait_exit(), 0)   # the card ends by itself after 5 s
             self.assertIn("    playing music at volume 0", game.log_lines())
             self.assertNotIn("    something wrong with game data", game.log_lines())
             self.assertEqual(game.settings(), SETTINGS)
+
+
+class DamagedSounds(unittest.TestCase):
+    """A sound archive whose every object is damaged: each slot stays silent, the game runs."""
+
+    def test_game_starts_and_runs_silent(self):
+        with tempfile.TemporaryDirectory() as folder:
+            archive = pathlib.Path(folder) / "sfx.dat"
+            names = []
+            for i in range(14):
+                junk = pathlib.Path(folder) / ("junk%02d.ogg" % i)
+                junk.write_bytes(b"OggS" + bytes([i]) * (50 + i))
+                names.append(str(junk))
+            subprocess.run(["dat", "-a", "-t", "DATA", "-c2", "-n0", "-007",
+                            os.environ["MIREFEN_ARCHIVE_PASSWORD"], str(archive)] + names,
+                           check=True, capture_output=True)
+            with Game(sfx=archive.read_bytes()) as game:
+                game.start_to_title()
+                game.quit_from_title()
+                game.press("Escape")
+                self.assertEqual(game.wait_exit(), 0)
+                failed = [l for l in game.log_lines() if l.startswith("   *** sound")]
+                self.assertEqual(failed, ["   *** sound %d: failed to create ogg from buffer" % i
+                                          for i in range(14)])
+                self.assertNotIn("    playing music at volume 100", game.log_lines())

@@ -35,13 +35,6 @@ protected:
       back_buffer = nullptr;
       gfx_data = nullptr;
    }
-   std::string log() const
-   {
-      std::ifstream in("log.txt");
-      std::stringstream s;
-      s << in.rdbuf();
-      return s.str();
-   }
 };
 
 TEST_F(Loop, PassingStateEntersTheTitleAndLogsTheNames)
@@ -50,7 +43,7 @@ TEST_F(Loop, PassingStateEntersTheTitleAndLogsTheNames)
    logic_ticks = 1;
    logic_step();
    EXPECT_EQ(game_state, TITLE);
-   EXPECT_EQ(log(), "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
+   EXPECT_EQ(read_text("log.txt"), "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
    game_state = NO_STATE;
    draw_frame();  // the fade-in the title's entry asked for
 }

@@ -98,13 +98,6 @@ protected:
       player = nullptr;
       unload_sample_bank();
    }
-   std::string log() const
-   {
-      std::ifstream in("log.txt");
-      std::stringstream s;
-      s << in.rdbuf();
-      return s.str();
-   }
 };
 
 TEST_F(Sound, EffectsArePlacedByTheirDistanceFromThePlayer)
@@ -163,17 +156,17 @@ TEST_F(Sound, AtEffectsVolumeZeroNothingPlaysAndNothingIsDrawn)
 
 TEST_F(Sound, AFailedSlotIsLoggedAndSilent)
 {
-   EXPECT_NE(log().find("   createing sample 2\n   *** sound 2: failed to create ogg from buffer\n"),
+   EXPECT_NE(read_text("log.txt").find("   createing sample 2\n   *** sound 2: failed to create ogg from buffer\n"),
              std::string::npos);
    EXPECT_EQ(get_sample(BROKEN), nullptr);
    std::vector<int> draws = draws_after(9);
    play_effect(BROKEN, 100, 50);
    EXPECT_EQ(draws_used(draws), 1);
-   std::string before = log();
+   std::string before = read_text("log.txt");
    play_music(BROKEN);
    EXPECT_EQ(current_music, nullptr);
    EXPECT_EQ(playing_voices(), 0);
-   EXPECT_EQ(log(), before);
+   EXPECT_EQ(read_text("log.txt"), before);
 }
 
 TEST_F(Sound, MusicLoopsAndIsReplacedAdjustedAndStopped)
@@ -190,8 +183,8 @@ TEST_F(Sound, MusicLoopsAndIsReplacedAdjustedAndStopped)
    EXPECT_EQ(voice_of(get_sample(SFX_MUSIC_GAME)), -1);
    EXPECT_EQ(voice_playing(SFX_MUSIC_TITLE).volume, 100);
    EXPECT_EQ(playing_voices(), 1);
-   size_t first = log().find("    playing music at volume 100\n");
-   EXPECT_NE(log().find("    playing music at volume 100\n", first + 1), std::string::npos);
+   size_t first = read_text("log.txt").find("    playing music at volume 100\n");
+   EXPECT_NE(read_text("log.txt").find("    playing music at volume 100\n", first + 1), std::string::npos);
 
    set_music_volume(25);
    EXPECT_EQ(voice_playing(SFX_MUSIC_TITLE).volume, 25);

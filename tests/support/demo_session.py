@@ -14,14 +14,9 @@ def main(build):
     os.environ.setdefault("MIREFEN_BIN", str(build / "mirefen"))
     with Game(gfx=None, sfx=None, workdir=build) as game:
         before = set(game.screenshots())
-        game.start()
-        game.wait_for_log(" init OK!")
-        game.hold("space")
-        game.wait_for_log(" Switching state to TITLE")
+        game.start_to_title()
         game.hold("F1")
-        game.press("Escape")   # the marker jumps to QUIT
-        game.press("Escape")   # and quits
-        game.wait_for_log(" Switching state to QUIT")
+        game.quit_from_title()
         game.press("Escape")   # leaves the thanks screen
         code = game.wait_exit()
         for message in game.messages():

@@ -177,3 +177,18 @@ class Game:
 
     def press(self, key):
         self.hold(key, 0.08)
+
+    # --- common routes through the game ---
+    def start_to_title(self):
+        """Starts the game and passes both splash screens with SPACE."""
+        self.start()
+        self.wait_for_log(" init OK!")
+        self.hold("space")
+        self.wait_for_log(" Switching state to TITLE")
+        return self
+
+    def quit_from_title(self):
+        """ESC moves the marker to QUIT, a second ESC quits; the thanks card follows."""
+        self.press("Escape")
+        self.press("Escape")
+        self.wait_for_log(" Switching state to QUIT")

@@ -1,6 +1,9 @@
-// scratch_dir.h -- runs a test inside a fresh empty working folder, removed afterwards.
+// scratch_dir.h -- runs a test inside a fresh empty working folder, removed afterwards, and reads
+// back what the code under test wrote there.
 #pragma once
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -23,3 +26,12 @@ public:
 private:
    std::filesystem::path path_, old_;
 };
+
+// The whole text of a file ("" when it is missing), such as "log.txt".
+inline std::string read_text(const char *name)
+{
+   std::ifstream in(name);
+   std::stringstream text;
+   text << in.rdbuf();
+   return text.str();
+}

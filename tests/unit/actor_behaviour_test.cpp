@@ -392,7 +392,7 @@ TEST_F(BehaviourTest, FleeingFollowsTheFixedPointDirection)
    CActor &other = add(FROG, 100, 100);
    CActor &frog = add_settled_frog(110, 110);
    update(frog);
-   const double c = fixtof(fixcos(fixatan2(itofix(-10), itofix(-10))));
+   const double c = fixtof(fixcos(fixatan2(ftofix(-10.0), ftofix(-10.0))));
    EXPECT_DOUBLE_EQ(frog.vx, -1.5 * c * 0.2);
    EXPECT_DOUBLE_EQ(frog.vy, -1.5 * c * 0.2);
    EXPECT_GT(frog.vx, 0.0);

@@ -102,13 +102,6 @@ TEST(ActorTest, DeadOnlyWhenTheTimerHasRunDownToOne)
    }
 }
 
-std::string read_text(const char *name)
-{
-   std::ifstream in(name);
-   std::stringstream text;
-   text << in.rdbuf();
-   return text.str();
-}
 
 TEST(ActorTest, KillLogsAndRestartsTheTimer)
 {

@@ -54,13 +54,6 @@ unsigned seed_with_second_draw(int remainder)
    }
 }
 
-std::string read_text(const char *name)
-{
-   std::ifstream in(name);
-   std::stringstream text;
-   text << in.rdbuf();
-   return text.str();
-}
 
 class MapTest : public testing::Test {
 protected:

@@ -24,13 +24,6 @@ static Bytes read_file(const char *name)
    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-static std::string read_text(const char *name)
-{
-   std::ifstream in(name);
-   std::stringstream s;
-   s << in.rdbuf();
-   return s.str();
-}
 
 static void set_settings(int w, int s, int m, int h)
 {
