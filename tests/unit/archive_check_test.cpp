@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ static bool check(const char *path, const char *password)
 // --- Damage at random --------------------------------------------------------------------------
 
 // Every cut is refused: the first 64 offsets (header and first object), seeded ones across the
-// file and the last 16 bytes. Returns how many were tried.
-static int expect_every_cut_refused(const Bytes &archive, const char *password, int cases,
+// file and the last 16 bytes.
+static void expect_every_cut_refused(const Bytes &archive, const char *password, int cases,
                                     unsigned seed)
 {
    std::mt19937 random(seed);
@@ -74,7 +74,6 @@ static int expect_every_cut_refused(const Bytes &archive, const char *password, 
       if (sound)
          loads("damaged.dat", password);
    }
-   return (int)cuts.size();
 }
 
 struct Outcome {
@@ -196,6 +195,8 @@ TEST_F(ArchiveCheck, BuiltArchivesPassAndLoadInEveryLayout)
       for (int i = 0; i < 5; i++)
          EXPECT_EQ(data[i].type, types[i]) << "object " << i;
       EXPECT_EQ(((BITMAP *)data[0].dat)->w, 20);
+      EXPECT_EQ(text_height((FONT *)data[2].dat), 7);
+      EXPECT_EQ(text_length((FONT *)data[3].dat, "Reeds"), 5 * 5);
       EXPECT_EQ(data[4].size, BLOB_SIZE);
       EXPECT_EQ(Bytes((unsigned char *)data[4].dat, (unsigned char *)data[4].dat + BLOB_SIZE),
                 read_file("blob.bin"));
@@ -308,8 +309,7 @@ static HandMade hand_made_archive(const Bytes &stored, int unpacked_size)
    file.id("NAME");
    file.mark("property size");
    file.dword(3);
-   file.id("PIC_");
-   file.bytes.pop_back();
+   file.byte('P'), file.byte('I'), file.byte('C');
    HandMade bitmap;
    bitmap.mark("bitmap bits");
    bitmap.word(8);
