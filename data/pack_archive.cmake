@@ -1,6 +1,7 @@
 # pack_archive.cmake -- packs one archive from its manifest with Allegro's dat tool (cmake -P).
-# In: DAT, MANIFEST, SOURCE_DIR, RENDERED_DIR, ARCHIVE, HEADER, PREFIX, STAGE, CHECK; the archive
-# password comes from the environment (MIREFEN_ARCHIVE_PASSWORD) so it never shows in a command.
+# In: DAT, MANIFEST, SOURCE_DIR, RENDERED_DIR, ARCHIVE, HEADER, PREFIX, STAGE, CHECK (the archive
+# check tool); the archive password comes from the environment (MIREFEN_ARCHIVE_PASSWORD), and no
+# message of this script carries it.
 cmake_minimum_required(VERSION 3.16)
 
 set(password "$ENV{MIREFEN_ARCHIVE_PASSWORD}")
@@ -9,8 +10,8 @@ if(NOT password STREQUAL "")
   set(lock -007 "${password}")
 endif()
 get_filename_component(manifest_name ${MANIFEST} NAME)
-# dat leaves the padding byte of every palette entry uninitialised; glibc then fills fresh heap
-# memory with zeros (~255), so the archive does not change with what the heap held before.
+# dat leaves the padding byte of every palette entry uninitialised; glibc fills fresh heap memory
+# with the complement of MALLOC_PERTURB_ (255 gives zeros), so the bytes never depend on the heap.
 set(ENV{MALLOC_PERTURB_} 255)
 set(work ${STAGE}/packing.dat)
 
@@ -23,28 +24,24 @@ function(run_dat what)
   endif()
 endfunction()
 
+# A failed packing leaves no archive behind, not even the last good one.
+file(REMOVE ${ARCHIVE})
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
 
-if(CHECK)
-  execute_process(COMMAND ${CHECK} --sources ${MANIFEST} ${SOURCE_DIR} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${manifest_name}: bad sources, nothing packed")
-  endif()
+# The check reads the manifest (indices in order, known layouts) and vets every source image.
+execute_process(COMMAND ${CHECK} --sources ${MANIFEST} ${SOURCE_DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${manifest_name}: bad sources, nothing packed")
 endif()
 
 file(STRINGS ${MANIFEST} lines REGEX "^[0-9]")
-set(expected 0)
 foreach(line IN LISTS lines)
   string(REGEX MATCH "^([0-9]+)[ \t]+([A-Z0-9_]+)[ \t]+([A-Z]+)[ \t]+([^ \t]+)" _ "${line}")
   set(index ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
   set(kind ${CMAKE_MATCH_3})
   set(source ${CMAKE_MATCH_4})
-  if(NOT index EQUAL expected)
-    message(FATAL_ERROR "${manifest_name}: object ${name} has index ${index}, expected ${expected}")
-  endif()
-  math(EXPR expected "${expected} + 1")
 
   # Sound sources are packed as the Ogg file rendered from them.
   get_filename_component(ext ${source} LAST_EXT)
@@ -81,10 +78,8 @@ endforeach()
 file(WRITE ${STAGE}/header_clean.h "${header}")
 file(COPY_FILE ${STAGE}/header_clean.h ${HEADER} ONLY_IF_DIFFERENT)
 
-if(CHECK)
-  execute_process(COMMAND ${CHECK} ${work} ${MANIFEST} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${manifest_name}: the packed archive does not hold what the manifest demands")
-  endif()
+execute_process(COMMAND ${CHECK} ${work} ${MANIFEST} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${manifest_name}: the packed archive does not hold what the manifest demands")
 endif()
 file(RENAME ${work} ${ARCHIVE})

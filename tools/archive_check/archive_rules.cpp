@@ -61,10 +61,11 @@ std::string size_problem(const std::string &layout, int w, int h)
           std::to_string(want_w) + "x" + std::to_string(want_h);
 }
 
+// A datafile type as its four letters, without the padding ("PAL " is "PAL").
 std::string kind_of(int type)
 {
-   char text[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-   return std::string(text);
+   std::string text = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
+   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 int expected_type(const std::string &kind)
@@ -122,15 +123,6 @@ BITMAP *load_unconverted(const std::string &path, RGB *palette)
    return bmp;
 }
 
-// Whether an image carries its own palette: it is the source of a palette object.
-bool has_own_palette(const std::vector<CatalogueEntry> &catalogue, const std::string &source)
-{
-   for (const CatalogueEntry &e : catalogue)
-      if (e.kind == "PAL" && e.source == source)
-         return true;
-   return false;
-}
-
 bool same_palette(const RGB *a, const RGB *b)
 {
    for (int i = 0; i < PAL_SIZE; i++)
@@ -172,6 +164,20 @@ long memory_tell(void *source)
 }
 
 }  // namespace
+
+int palette_index_for(const std::vector<CatalogueEntry> &catalogue, const CatalogueEntry &picture)
+{
+   int first = -1;
+   for (const CatalogueEntry &e : catalogue) {
+      if (e.kind != "PAL")
+         continue;
+      if (e.source == picture.source)
+         return e.index;
+      if (first < 0)
+         first = e.index;
+   }
+   return first;
+}
 
 std::vector<CatalogueEntry> read_catalogue(const std::string &path, std::string *error)
 {
@@ -227,8 +233,13 @@ std::vector<std::string> check_sources(const std::vector<CatalogueEntry> &catalo
                                        const std::string &source_dir)
 {
    std::vector<std::string> problems;
-   PALETTE game_palette;
-   bool have_game_palette = false;
+   // Pictures in the shared palette must carry exactly the palette of the first palette object.
+   int shared = palette_index_for(catalogue, catalogue.front());
+   PALETTE shared_palette;
+   BITMAP *shared_image = shared < 0 ? nullptr
+      : load_unconverted(source_dir + "/" + catalogue[shared].source, shared_palette);
+   if (shared_image)
+      destroy_bitmap(shared_image);
    for (const CatalogueEntry &e : catalogue) {
       std::string path = source_dir + "/" + e.source;
       std::string who = describe(e) + ": ";
@@ -244,16 +255,13 @@ std::vector<std::string> check_sources(const std::vector<CatalogueEntry> &catalo
          problems.push_back(who + "is not an image Allegro can read (BMP or PCX)");
          continue;
       }
-      if (bitmap_color_depth(bmp) != 8) {
+      if (bitmap_color_depth(bmp) != 8)
          problems.push_back(who + "is a " + std::to_string(bitmap_color_depth(bmp)) +
                             "-bit image, must be 8-bit indexed");
-      } else if (e.index == 0 && e.kind == "PAL") {
-         std::memcpy(game_palette, palette, sizeof(PALETTE));
-         have_game_palette = true;
-      } else if (e.kind != "PAL" && have_game_palette && !has_own_palette(catalogue, e.source) &&
-                 !same_palette(palette, game_palette)) {
-         problems.push_back(who + "is not drawn in the game palette (the palette of object 0)");
-      }
+      else if (shared_image && palette_index_for(catalogue, e) == shared &&
+               !same_palette(palette, shared_palette))
+         problems.push_back(who + "is not drawn in the game palette (the palette of " +
+                            catalogue[shared].source + ")");
       if (e.kind == "BMP") {
          std::string size = size_problem(e.layout, bmp->w, bmp->h);
          if (!size.empty())

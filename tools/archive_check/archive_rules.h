@@ -14,6 +14,9 @@ struct CatalogueEntry {
    std::string layout;  // WxH, >=WxH, <=WxH, 256, colour, mono, ogg or any
 };
 
+// The palette object a picture is drawn in: the one grabbed from the same image, else the first.
+int palette_index_for(const std::vector<CatalogueEntry> &catalogue, const CatalogueEntry &picture);
+
 // Reads a manifest; on failure returns an empty list and says why in *error.
 std::vector<CatalogueEntry> read_catalogue(const std::string &path, std::string *error);
 

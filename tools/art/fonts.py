@@ -1,0 +1,128 @@
+"""fonts.py -- builds the three game fonts from the hand-drawn letter shapes, and draws text with
+them into pictures (the HUD labels, the splash and title lettering use the same letters)."""
+from canvas import Canvas
+from glyphs import BASE, BOLD, TINY, rows
+from palette import shade
+
+DIGITS = '0123456789'
+
+
+def _text_glyph(ch):
+    """Text font: pale letters lit from above with a dark drop shadow, readable on any ground."""
+    g = rows(BASE, ch, 9)
+    w = len(g[0])
+    ramp = [shade('grey', 0), shade('grey', 0), shade('grey', 1), shade('straw', 0),
+            shade('straw', 0), shade('straw', 1), shade('straw', 1), shade('straw', 2),
+            shade('straw', 2)]
+    out = Canvas(w + 2, 10)
+    for y in range(9):
+        for x in range(w):
+            if g[y][x]:
+                out.put(x + 1, y + 1, shade('grey', 9))
+    for y in range(9):
+        for x in range(w):
+            if g[y][x]:
+                out.put(x, y, ramp[y])
+    return out
+
+
+def _menu_glyph(ch):
+    """Menu font: bold gold letters, stretched to 11 rows, in a dark outline."""
+    stretch = [0, 1, 1, 2, 3, 4, 5, 5, 6, 7, 8]
+    if ch in BOLD:
+        g = rows(BOLD, ch, 9)
+        w = len(g[0]) - 1
+        bold = [g[r] for r in stretch]
+    else:
+        g = rows(BASE, ch, 9)
+        w = len(g[0])
+        bold = [[1 if (g[r][x] if x < w else 0) or (x > 0 and g[r][x - 1]) else 0
+                 for x in range(w + 1)] for r in stretch]
+    ramp = [shade('gold', 0), shade('gold', 0), shade('straw', 0), shade('gold', 1),
+            shade('gold', 1), shade('gold', 2), shade('gold', 2), shade('gold', 3),
+            shade('gold', 3), shade('gold', 4), shade('gold', 4)]
+    out = Canvas(w + 3, 13)
+    for y, row in enumerate(bold):
+        for x, ink in enumerate(row):
+            if ink:
+                c = ramp[y]
+                if x == 0 or not row[x - 1]:
+                    c = shade('grey', 0) if y < 5 else ramp[max(0, y - 3)]
+                out.put(x + 1, y + 1, c)
+    out.outline(shade('peat', 5), diagonal=True)
+    return out
+
+
+def _tiny_glyph(ch, colour):
+    g = rows(TINY, ch, 5)
+    out = Canvas(len(g[0]) + 1, 5)
+    for y in range(5):
+        for x in range(len(g[0])):
+            if g[y][x]:
+                out.put(x, y, colour)
+    return out
+
+
+def text_font():
+    return {chr(c): _text_glyph(chr(c)) for c in range(32, 127)}
+
+
+def menu_font():
+    return {chr(c): _menu_glyph(chr(c)) for c in range(32, 127)}
+
+
+def tiny_font(colour=1):
+    return {chr(c): _tiny_glyph(chr(c), colour) for c in range(32, 127)}
+
+
+def text_width(font, text, spacing=0):
+    return sum(font[c].w + spacing for c in text)
+
+
+def draw_text(canvas, font, text, x, y, spacing=0):
+    for c in text:
+        canvas.blit(font[c], x, y)
+        x += font[c].w + spacing
+    return x
+
+
+def draw_text_centred(canvas, font, text, cx, y, spacing=0):
+    draw_text(canvas, font, text, cx - text_width(font, text, spacing) // 2, y, spacing)
+
+
+def big_letters(text, scale, face, light, dark, outline, rim=None, bold=False):
+    """Large lettering built from the 5x7 shapes: each ink pixel a scale x scale block,
+    lit on its upper-left edges and shaded on the lower-right, in an outline (and an outer rim);
+    for logos and banners. Bold doubles every vertical stroke."""
+    ink = []
+    for ch in text:
+        g = rows(BASE, ch, 7)
+        w = len(g[0])
+        for x in range(w + 1 if bold else w):
+            ink.append([1 if (x < w and g[y][x]) or (bold and x > 0 and g[y][x - 1]) else 0
+                        for y in range(7)])
+        ink.append([0] * 7)
+    cols = len(ink) - 1
+    pad = 3 if rim is not None else 2
+    w, h = cols * scale + 2 * pad, 7 * scale + 2 * pad
+    out = Canvas(w, h)
+
+    def solid(cx, cy):
+        return 0 <= cx < cols and 0 <= cy < 7 and ink[cx][cy]
+    for cx in range(cols):
+        for cy in range(7):
+            if not solid(cx, cy):
+                continue
+            for yy in range(scale):
+                for xx in range(scale):
+                    c = face
+                    if (yy == 0 and not solid(cx, cy - 1)) or (xx == 0 and not solid(cx - 1, cy)):
+                        c = light
+                    elif (yy == scale - 1 and not solid(cx, cy + 1)) or \
+                         (xx == scale - 1 and not solid(cx + 1, cy)):
+                        c = dark
+                    out.put(pad + cx * scale + xx, pad + cy * scale + yy, c)
+    out.outline(outline, diagonal=True)
+    if rim is not None:
+        out.outline(rim, diagonal=False)
+    return out

@@ -1,0 +1,182 @@
+"""sprites.py -- the bouncer (a poison puffball), its landing splash, the mark animation, the menu
+marker, the two bonus banner parts and the game-over sprite."""
+import math
+
+from canvas import Canvas
+from fonts import big_letters, draw_text_centred, menu_font, text_width
+from palette import shade
+
+
+def bouncer():
+    """A round puffball full of poison spores, lit from the upper left."""
+    img = Canvas(22, 22)
+    cx, cy, r = 10.5, 10.5, 9.6
+    for y in range(22):
+        for x in range(22):
+            dx, dy = (x - cx) / r, (y - cy) / r
+            d = dx * dx + dy * dy
+            if d > 1.0:
+                continue
+            light = -0.6 * dx - 0.7 * dy + 0.35 * math.sqrt(max(0.0, 1 - d))
+            k = 1 if light > 0.75 else 2 if light > 0.35 else 3 if light > -0.05 else 4 if light > -0.45 else 5
+            img.put(x, y, shade('danger', k))
+    # warts and spore pores, a ridge, and a glint
+    for x, y in ((7, 12), (13, 7), (14, 14), (9, 16), (16, 10), (5, 8)):
+        img.put(x, y, shade('danger', 6))
+        img.put(x - 1, y - 1, shade('danger', 1))
+    for x, y in ((6, 5), (7, 4), (5, 6)):
+        img.put(x, y, shade('grey', 0))
+    for i in range(5):
+        img.put(11 + i, 3 + i // 2, shade('danger', 5))
+    img.outline(shade('danger', 7))
+    return img
+
+
+def landing():
+    """A ring of spore puffs thrown out where a puffball hit the ground; its centre lies 37 pixels
+    in and 8 down, under the middle of the puffball's widest shadow."""
+    img = Canvas(74, 16)
+    cx, cy = 37, 8
+    for i in range(16):  # puffs around the rim, lit from above
+        a = i * 2 * math.pi / 16 + 0.1
+        x = int(round(cx + math.cos(a) * 31))
+        y = int(round(cy + math.sin(a) * 5.5))
+        for dx, dy, k in ((-1, 0, 2), (0, 0, 1), (1, 0, 2), (2, 0, 3), (-1, 1, 3), (0, 1, 3), (1, 1, 4),
+                          (2, 1, 4), (0, -1, 1), (1, -1, 2)):
+            img.put(x + dx, y + dy, shade('danger', k))
+    for i in range(24):  # a fainter inner ring of spores
+        a = i * 2 * math.pi / 24
+        x = int(round(cx + math.cos(a) * 20))
+        y = int(round(cy + math.sin(a) * 3.5))
+        img.put(x, y, shade('danger', 3 if i % 2 else 2))
+    for i in range(10):  # droplets flung furthest
+        a = i * 2 * math.pi / 10 + 0.3
+        img.put(int(round(cx + math.cos(a) * 36)), int(round(cy + math.sin(a) * 7.5)), shade('danger', 0))
+    for x in range(cx - 8, cx + 9):  # the dent in the middle
+        img.put(x, cy, shade('danger', 5) if abs(x - cx) > 3 else shade('danger', 6))
+    return img
+
+
+def mark_animation():
+    """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as fumes.
+    The bubble starts at row 28 of the cell, the point the game picked on the marked tile."""
+    cells = []
+    specs = [(27, 1.0), (26, 1.8), (24, 2.6), (21, 3.4), (18, 3.8)]
+    for f in range(8):
+        c = Canvas(16, 32)
+        if f < 5:
+            y, r = specs[f]
+            for yy in range(32):
+                for xx in range(16):
+                    d = ((xx - 7.5) / r) ** 2 + ((yy - y) / r) ** 2
+                    if d <= 1.0:
+                        c.put(xx, yy, shade('danger', 3) if d > 0.55 else shade('danger', 2))
+            c.put(int(7.5 - r * 0.5), int(y - r * 0.5), shade('danger', 0))
+            c.outline(shade('danger', 6))
+            if f < 3:  # the ooze it pulls out of
+                for xx in range(4, 12):
+                    c.put(xx, 29, shade('danger', 4))
+        else:
+            spread = (f - 4) * 3
+            top = 17 - (f - 5) * 4
+            for i, (dx, dy) in enumerate(((-1, 0), (1, 0), (0, -1), (-1, -1), (1, -1), (0, 1))):
+                x = int(7.5 + dx * spread + (i % 2))
+                y = top + dy * spread // 2 - i % 3
+                k = 0 if f == 5 else 2 if f == 6 else 4
+                c.put(x, y, shade('danger', k))
+                if f < 7:
+                    c.put(x, y + 1, shade('danger', k + 2))
+        cells.append(c)
+    sheet = Canvas(128, 32)
+    for i, c in enumerate(cells):
+        sheet.blit(c, 16 * i, 0)
+    return sheet
+
+
+def marker():
+    """A small gold arrow leaf pointing at the menu row."""
+    art = ['oo.......',
+           'oGoo.....',
+           'oLGGoo...',
+           'oLGGGgoo.',
+           'oGggggddo',
+           'ogdddoo..',
+           'oddoo....',
+           'oo.......']
+    keys = {'o': shade('gold', 7), 'L': shade('gold', 0), 'G': shade('gold', 1),
+            'g': shade('gold', 2), 'd': shade('gold', 4)}
+    img = Canvas(9, 8)
+    for y, row in enumerate(art):
+        for x, ch in enumerate(row):
+            if ch in keys:
+                img.put(x, y, keys[ch])
+    return img
+
+
+def centred(content, width, height, y=0):
+    out = Canvas(width, height)
+    out.blit(content, (width - content.w) // 2, y)
+    return out
+
+
+def banner_left():
+    """"BONUS!" in big gold letters; shown whole at (70, 90), so 180 wide centres it on the screen."""
+    word = big_letters('BONUS!', 4, shade('gold', 1), shade('gold', 0), shade('gold', 3), shade('gold', 6),
+                       rim=shade('grey', 9), bold=True)
+    return centred(word, 180, word.h)
+
+
+def banner_bottom():
+    """A ribbon saying "+100", rising from the bottom to y = 95; its top 30 rows are empty so the
+    ribbon settles just under the "BONUS!" of the other part."""
+    img = Canvas(320, 62)
+    top, h = 32, 24
+    for x in range(80, 240):
+        for y in range(top, top + h):
+            k = 1 if y < top + 3 else 3 if y > top + h - 4 else 2
+            img.put(x, y, shade('coat', k))
+        img.put(x, top + 1, shade('coat', 0))
+    for side in (-1, 1):  # folded tails
+        x0 = 80 if side < 0 else 239
+        for i in range(18):
+            x = x0 + side * (i + 1)
+            for y in range(top + 6, top + h + 6):
+                if side < 0 and i > 12 and abs(y - (top + h // 2 + 6)) < (i - 12) * 2:
+                    continue
+                if side > 0 and i > 12 and abs(y - (top + h // 2 + 6)) < (i - 12) * 2:
+                    continue
+                img.put(x, y, shade('coat', 4) if i < 3 else shade('coat', 3))
+    img.outline(shade('coat', 7))
+    font = menu_font()
+    draw_text_centred(img, font, '+100 POINTS', 160, top + 6)
+    return img
+
+
+def game_over():
+    """"GAME" over "OVER" in big red letters with poison dripping from them; 240 wide so that at
+    x = 40 it stands in the middle of the screen."""
+    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6),
+                         rim=shade('grey', 9)) for word in ('GAME', 'OVER')]
+    img = Canvas(240, lines[0].h + lines[1].h + 8)
+    img.blit(lines[0], (240 - lines[0].w) // 2, 0)
+    top = lines[0].h - 2
+    img.blit(lines[1], (240 - lines[1].w) // 2, top)
+    # drips hang from the letters' lowest edges
+    bottom = top + 3 + 7 * 5  # first row under the letters (3 is the lettering's margin)
+    lengths = [4, 7, 3, 6, 5, 8]
+    last = -99
+    for x in range(240):
+        if img.get(x, bottom - 1) != shade('coat', 3) or img.get(x + 1, bottom - 1) != shade('coat', 3) \
+                or x - last < 12:
+            continue
+        last = x
+        length = lengths[(x // 13) % len(lengths)]
+        for y in range(bottom - 1, bottom + length):
+            img.put(x, y, shade('danger', 2))
+            img.put(x + 1, y, shade('danger', 3))
+            img.put(x + 2, y, shade('danger', 6))
+        img.put(x, bottom + length, shade('danger', 1))
+        img.put(x + 1, bottom + length, shade('danger', 2))
+        img.put(x + 2, bottom + length, shade('danger', 6))
+        img.put(x + 1, bottom + length + 1, shade('danger', 6))
+    return img
