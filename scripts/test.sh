@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# test.sh -- installs what is missing, builds everything and runs the whole test suite.
+# test.sh -- installs what is missing, builds everything and runs the whole test suite; then runs
+# the unit tests once more in a build with AddressSanitizer, LeakSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ctest --test-dir build --output-on-failure -j2
+
+cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)" --target unit_tests
+ctest --test-dir build-asan --output-on-failure -j2 -L unit

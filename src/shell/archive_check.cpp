@@ -131,11 +131,12 @@ static bool glyphs_are_sound(Stream &s, int range_flag, int64_t count)
    return true;
 }
 
-// The font format of Allegro 3.9 on (a leading 0), with mono and 8-bit colour ranges of
-// Unicode characters.
+// The font format of Allegro 3.9 on (a leading 0), with ranges of Unicode characters, all mono
+// or all 8-bit colour: the loader gives the whole font the kind of its last range, so a mixed
+// font would be drawn and freed as the wrong kind.
 static bool font_is_sound(Stream &s)
 {
-   int format, ranges;
+   int format, ranges, kind = -1;
    if (!read_word(s, &format) || format != 0 || !read_word(s, &ranges) || ranges == 0)
       return false;
    for (int r = 0; r < ranges; r++) {
@@ -143,6 +144,9 @@ static bool font_is_sound(Stream &s)
       int32_t first, last;
       if (!read_byte(s, &flag) || (flag != MONO_RANGE && flag != COLOUR_RANGE))
          return false;
+      if (kind != -1 && flag != kind)
+         return false;
+      kind = flag;
       if (!read_long(s, &first) || !read_long(s, &last))
          return false;
       if (first < 0 || last < first || last > LAST_CODE_POINT)
@@ -222,8 +226,9 @@ static bool raw_skip_to(RawFile &raw, int64_t offset)
 }
 
 // Opens the object's chunk as the loader does; the contents must fill its stated size exactly.
-// In a file packed as a whole the chunks are plain; otherwise a packed chunk's stream is vetted
-// in the raw file and must take exactly its stated packed size.
+// A plain chunk states its size twice. In a file packed as a whole the chunks are plain;
+// otherwise a packed chunk's stream is vetted in the raw file and must take exactly its stated
+// packed size.
 static bool object_is_sound(Stream &top, RawFile &raw, bool packed_whole, int32_t type)
 {
    int64_t stream_at = MAGIC_SIZE + top.taken + CHUNK_HEADER_SIZE;
@@ -231,15 +236,19 @@ static bool object_is_sound(Stream &top, RawFile &raw, bool packed_whole, int32_
    if (!chunk)
       return false;
    bool packed = chunk->normal.flags & PACKFILE_FLAG_PACK;
-   int64_t stored = packed ? _packfile_filesize : _packfile_datasize, taken = -1;
-   bool sound = _packfile_datasize >= 0 && _packfile_filesize == stored;
-   if (sound && packed)
-      sound = !packed_whole && raw_skip_to(raw, stream_at) &&
-              packed_stream_is_sound(raw, _packfile_datasize, &taken) && taken == stored;
+   bool sound = _packfile_datasize >= 0;
+   if (packed) {
+      int64_t taken;
+      sound = sound && !packed_whole && raw_skip_to(raw, stream_at) &&
+              packed_stream_is_sound(raw, _packfile_datasize, &taken) &&
+              taken == _packfile_filesize;
+   } else {
+      sound = sound && _packfile_filesize == _packfile_datasize;
+   }
+   top.taken += CHUNK_HEADER_SIZE + (int64_t)_packfile_filesize;
    Stream s = {chunk, _packfile_datasize, 0};
    sound = sound && contents_are_sound(s, type) && s.left == 0;
    pack_fclose_chunk(chunk);
-   top.taken += CHUNK_HEADER_SIZE + stored;
    return sound;
 }
 
