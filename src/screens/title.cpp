@@ -22,6 +22,9 @@ static const int FIRST_ROW_Y = 150;
 static const int ROW_SPACING = 20;
 static const int VOLUME_STEP = 25;
 static const int MAX_VOLUME = 250;
+static const int FIGURES_X = 118;      // the first volume figure; each next one 5 pixels right
+static const int FIGURE_SPACING = 5;
+static const int SCREEN_WIDTH = 320;
 
 static FONT *data_font(int index)
 {
@@ -129,14 +132,17 @@ static void draw_rows()
 }
 
 // One small hopping frog per step of 25, each a frame behind its left neighbour, cycling
-// through the three frog colours.
+// through the three frog colours. A volume from a hand-edited settings file may be huge: the
+// figures past the right edge are not drawn, which leaves the same picture.
 static void draw_volume_figures(BITMAP *scratch, int volume, int y, int strip_offset)
 {
-   for (int i = 0; i < volume / VOLUME_STEP; i++) {
+   const int visible = (SCREEN_WIDTH - FIGURES_X) / FIGURE_SPACING + 1;
+   int figures = std::min(volume / VOLUME_STEP, visible);
+   for (int i = 0; i < figures; i++) {
       int frame = (timer_ticks / 8 + 7 * i) % 4;
       BITMAP *strip = (BITMAP *)gfx_data[GFX_FROG_0 + (i + strip_offset) % 3].dat;
       blit(strip, scratch, 16 * frame, 0, 0, 0, 16, 32);
-      draw_sprite(back_buffer, scratch, 118 + 5 * i, y);
+      draw_sprite(back_buffer, scratch, FIGURES_X + FIGURE_SPACING * i, y);
    }
 }
 

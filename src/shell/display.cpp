@@ -42,13 +42,14 @@ bool toggle_display_mode()
    }
    log_message("  *** failed");
    allegro_message("%s:\nFailed to enter gfx mode.", GAME_NAME);
-   // Fall back to the mode that worked; without any display there is nothing left to run on.
+   // Fall back to the mode that worked, and keep it as the setting: a saved mode that cannot be
+   // opened would make every later start fail. Without any display there is nothing to run on.
+   windowed = previous;
    if (!open_display(previous)) {
       log_message("  *** failed");
       exit_game();
       std::exit(-1);
    }
-   windowed = previous;
    set_palette(game_palette());
    return false;
 }

@@ -95,7 +95,8 @@ void play_effect(int index, int x, int y)
    int d = dx * dx + dy * dy;
    if (d > HEARING_LIMIT)
       return;
-   int volume = static_cast<int>(sound_volume * (HEARING_LIMIT - d) * 0.000015625);
+   double loudness = static_cast<double>(sound_volume) * (HEARING_LIMIT - d);
+   int volume = static_cast<int>(loudness * 0.000015625);
    int freq = NORMAL_PITCH + std::rand() % 200;
    if (index == SFX_BOUNCER_NEAR)  // the one effect with a wider pitch range
       freq = 900 + std::rand() % 400;

@@ -1,6 +1,7 @@
 // title_draw_test.cpp -- the title picture, the version, the rows of each page, the volume figures
 // and the bobbing marker, drawn into the back buffer from a stand-in graphics archive.
 #include <gtest/gtest.h>
+#include <climits>
 #include <allegro.h>
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,26 @@ TEST_F(TitleDraw, EachStepOf25ShowsOneFigureFiveBesideTheLast)
    }
    EXPECT_EQ(figures_in(128, 170, 128, 189), 0) << "no third music figure";
    EXPECT_EQ(figures_in(0, 190, 319, 239), 0) << "nothing below the music figures";
+}
+
+// A huge volume from a hand-edited settings file fills the row to the right edge, no more, and
+// is drawn as quickly as any other.
+TEST_F(TitleDraw, HugeVolumeFillsTheRowToTheEdge)
+{
+   menu_page = 1;
+   sound_volume = 2000;  // 80 figures, half of them past the edge
+   title_draw();
+   BITMAP *expected = create_bitmap(320, 240);
+   blit(back_buffer, expected, 0, 0, 0, 0, 320, 240);
+   sound_volume = INT_MAX;
+   title_draw();
+   int differing = 0;
+   for (int y = 0; y < 240; y++)
+      for (int x = 0; x < 320; x++)
+         differing += getpixel(expected, x, y) != at(x, y);
+   EXPECT_EQ(differing, 0);
+   EXPECT_NE(figures_in(318, 138, 318, 138), 0) << "the last figure stands at the edge";
+   destroy_bitmap(expected);
 }
 
 TEST_F(TitleDraw, NoFiguresBelowOneStepOrOnTheMainPage)
