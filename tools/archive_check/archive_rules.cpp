@@ -1,5 +1,6 @@
 // archive_rules.cpp -- checks the archives and their sources against the manifests.
 #include "archive_rules.h"
+#include <cstdlib>
 
 #include <vorbis/vorbisfile.h>
 
@@ -314,4 +315,13 @@ bool is_playable_ogg(const void *bytes, long size, std::string *why)
       *why = "no samples decode";
    ov_clear(&file);
    return ok;
+}
+
+DATAFILE *load_built_archive(const char *path)
+{
+   const char *password = std::getenv("MIREFEN_ARCHIVE_PASSWORD");
+   packfile_password(password && *password ? password : nullptr);
+   DATAFILE *data = load_datafile(path);
+   packfile_password(nullptr);
+   return data;
 }

@@ -17,6 +17,10 @@ struct CatalogueEntry {
 // The palette object a picture is drawn in: the one grabbed from the same image, else the first.
 int palette_index_for(const std::vector<CatalogueEntry> &catalogue, const CatalogueEntry &picture);
 
+// Loads a built archive with the password the build hands the tools in
+// $MIREFEN_ARCHIVE_PASSWORD (none when unset); null when it cannot be loaded.
+DATAFILE *load_built_archive(const char *path);
+
 // Reads a manifest; on failure returns an empty list and says why in *error.
 std::vector<CatalogueEntry> read_catalogue(const std::string &path, std::string *error);
 

@@ -151,10 +151,7 @@ int main(int argc, char **argv)
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
    }
-   const char *password = std::getenv("MIREFEN_ARCHIVE_PASSWORD");
-   packfile_password(password && *password ? password : nullptr);
-   DATAFILE *data = load_datafile(argv[1]);
-   packfile_password(nullptr);
+   DATAFILE *data = load_built_archive(argv[1]);
    if (!data) {
       std::fprintf(stderr, "%s: cannot be loaded with the archive password\n", argv[1]);
       return 1;
