@@ -1,5 +1,6 @@
 // archive_rules.cpp -- checks the archives and their sources against the manifests.
 #include "archive_rules.h"
+#include <cerrno>
 #include <cstdlib>
 
 #include <vorbis/vorbisfile.h>
@@ -324,4 +325,18 @@ DATAFILE *load_built_archive(const char *path)
    DATAFILE *data = load_datafile(path);
    packfile_password(nullptr);
    return data;
+}
+
+std::vector<CatalogueEntry> start_catalogue_tool(const char *manifest)
+{
+   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+      std::fprintf(stderr, "*** Allegro cannot start\n");
+      return {};
+   }
+   set_color_depth(8);
+   std::string error;
+   std::vector<CatalogueEntry> catalogue = read_catalogue(manifest, &error);
+   if (catalogue.empty())
+      std::fprintf(stderr, "*** %s\n", error.c_str());
+   return catalogue;
 }

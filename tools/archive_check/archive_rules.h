@@ -21,6 +21,10 @@ int palette_index_for(const std::vector<CatalogueEntry> &catalogue, const Catalo
 // $MIREFEN_ARCHIVE_PASSWORD (none when unset); null when it cannot be loaded.
 DATAFILE *load_built_archive(const char *path);
 
+// What every tool over the archives starts with: Allegro without a system driver in 8-bit colour,
+// and the manifest read; on failure says why on stderr and returns an empty list.
+std::vector<CatalogueEntry> start_catalogue_tool(const char *manifest);
+
 // Reads a manifest; on failure returns an empty list and says why in *error.
 std::vector<CatalogueEntry> read_catalogue(const std::string &path, std::string *error);
 

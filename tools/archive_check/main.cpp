@@ -3,7 +3,6 @@
 //                      mirefen_archive_check --sources MANIFEST SOURCE_DIR
 // The archive password comes from MIREFEN_ARCHIVE_PASSWORD. Exit 0 when everything holds.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "archive_rules.h"
@@ -22,15 +21,9 @@ int main(int argc, char **argv)
       std::fprintf(stderr, "usage: %s ARCHIVE.dat MANIFEST | --sources MANIFEST SOURCE_DIR\n", argv[0]);
       return 2;
    }
-   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-      return 2;
-   set_color_depth(8);
-   std::string error;
-   std::vector<CatalogueEntry> catalogue = read_catalogue(argv[2], &error);
-   if (catalogue.empty()) {
-      std::fprintf(stderr, "*** %s\n", error.c_str());
+   std::vector<CatalogueEntry> catalogue = start_catalogue_tool(argv[2]);
+   if (catalogue.empty())
       return 1;
-   }
    if (sources)
       return report(check_sources(catalogue, argv[3]));
 

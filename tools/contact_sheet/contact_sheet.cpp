@@ -4,7 +4,6 @@
 // Usage: mirefen_contact_sheet ARCHIVE.dat MANIFEST OUT.bmp   (password in MIREFEN_ARCHIVE_PASSWORD)
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -142,15 +141,9 @@ int main(int argc, char **argv)
       std::fprintf(stderr, "usage: %s ARCHIVE.dat MANIFEST OUT.bmp\n", argv[0]);
       return 2;
    }
-   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-      return 2;
-   set_color_depth(8);
-   std::string error;
-   std::vector<CatalogueEntry> catalogue = read_catalogue(argv[2], &error);
-   if (catalogue.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+   std::vector<CatalogueEntry> catalogue = start_catalogue_tool(argv[2]);
+   if (catalogue.empty())
       return 1;
-   }
    DATAFILE *data = load_built_archive(argv[1]);
    if (!data) {
       std::fprintf(stderr, "%s: cannot be loaded with the archive password\n", argv[1]);
