@@ -20,9 +20,9 @@
 
 namespace fs = std::filesystem;
 
-static fs::path work_dir;                  // the objects as .ogg files, oggdec's .wav and log.txt
+static fs::path work_dir;  // the objects as .ogg files, oggdec's .wav and log.txt
 static std::vector<std::string> ogg_files;
-static std::vector<DATAFILE> bank_archive; // what load_sample_bank reads: the objects, DAT_END
+static std::vector<DATAFILE> bank_archive;  // what load_sample_bank reads: the objects, DAT_END
 
 // Runs a program to its end; false unless it exits with 0.
 static bool run(std::vector<std::string> args)
@@ -187,8 +187,9 @@ int main(int argc, char **argv)
    benchmark::RunSpecifiedBenchmarks(&reporter);
    double ours = reporter.best_ms["decode_sample_bank"], reference = reporter.best_ms["oggdec"];
    if (ours > 0 && reference > 0)
-      std::printf("CPU time: sample bank %.1f ms, oggdec %.1f ms: ratio %.2f (1 or below: no slower)\n",
-                  ours, reference, ours / reference);
+      std::printf(
+         "CPU time: sample bank %.1f ms, oggdec %.1f ms: ratio %.2f (1 or below: no slower)\n",
+         ours, reference, ours / reference);
    fs::current_path("/");
    fs::remove_all(work_dir);
    return 0;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    if (archive_is_sound(archive_path.c_str(), NULL)) {
       DATAFILE *loaded = load_datafile(archive_path.c_str());
       if (!loaded)
-         abort(); // sound but not loadable: the check and the loader disagree
+         abort();  // sound but not loadable: the check and the loader disagree
       unload_datafile(loaded);
    }
    packfile_password(NULL);

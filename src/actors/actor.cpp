@@ -9,8 +9,8 @@ static const int DEATH_TICKS = 120;  // the dying player's timer starts here and
 CActor::CActor(int kind, int controlled)
    : x(0.0), y(0.0), kind(kind), controls(0), controlled(controlled), speed(0.0), vx(0.0), vy(0.0),
      still_ticks(0), idle_ticks(0), target_x(0), target_y(0), height(0.0), fall_speed(0.0),
-     counter(0), sprite(nullptr), frame(0), frame_ticks(0), facing(0), facing_hold(0),
-     wandering(0), entering(1), death_timer(0)
+     counter(0), sprite(nullptr), frame(0), frame_ticks(0), facing(0), facing_hold(0), wandering(0),
+     entering(1), death_timer(0)
 {
    // Only a bouncer draws from the shared sequence when made: its starting height, 100..139.
    if (kind == BOUNCER)

@@ -31,26 +31,26 @@ public:
 
 class CActor : public ISortable {
 public:
-   double x, y;          // position in back-buffer pixels; y is also the draw-order key
-   int kind;             // ActorKind
-   int controls;         // MOVE_* bits, written by play every tick for the player
-   int controlled;       // 1: moved by controls; 0: moved by its velocity
-   double speed;         // pixels per tick, set at each walker update
-   double vx, vy;        // velocity of an AI actor
-   int still_ticks;      // ticks without moving to another whole pixel, 0..9
-   int idle_ticks;       // ticks since the last move to another whole pixel
+   double x, y;             // position in back-buffer pixels; y is also the draw-order key
+   int kind;                // ActorKind
+   int controls;            // MOVE_* bits, written by play every tick for the player
+   int controlled;          // 1: moved by controls; 0: moved by its velocity
+   double speed;            // pixels per tick, set at each walker update
+   double vx, vy;           // velocity of an AI actor
+   int still_ticks;         // ticks without moving to another whole pixel, 0..9
+   int idle_ticks;          // ticks since the last move to another whole pixel
    int target_x, target_y;  // destination of the current wander
-   double height;        // bouncer: height above the ground
-   double fall_speed;    // bouncer: downward speed, negative while rising
-   int counter;          // bouncer: approach sound played; landing effect: updates so far
-   BITMAP *sprite;       // sprite or sheet from the graphics archive, borrowed; none = invisible
-   int frame;            // animation frame
-   int frame_ticks;      // ticks since frame last advanced
-   int facing;           // 0 down, 1 up, 2 left, 3 right
-   int facing_hold;      // ticks before an AI actor may turn again
-   int wandering;        // 1 while walking to (target_x, target_y)
-   int entering;         // 1 until first inside the inner box
-   int death_timer;      // 0 alive; 120 at kill, down to 1
+   double height;           // bouncer: height above the ground
+   double fall_speed;       // bouncer: downward speed, negative while rising
+   int counter;             // bouncer: approach sound played; landing effect: updates so far
+   BITMAP *sprite;          // sprite or sheet from the graphics archive, borrowed; none = invisible
+   int frame;               // animation frame
+   int frame_ticks;         // ticks since frame last advanced
+   int facing;              // 0 down, 1 up, 2 left, 3 right
+   int facing_hold;         // ticks before an AI actor may turn again
+   int wandering;           // 1 while walking to (target_x, target_y)
+   int entering;            // 1 until first inside the inner box
+   int death_timer;         // 0 alive; 120 at kill, down to 1
 
    CActor(int kind, int controlled);
    virtual ~CActor();

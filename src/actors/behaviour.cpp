@@ -23,8 +23,8 @@ static const int STILL_LIMIT = 10;        // ticks without moving that end a wan
 static const int IDLE_LIMIT = 50;         // more idle ticks than this start a wander
 static const int ARRIVED_DISTANCE = 32;   // a wander ends this close to its target on both axes
 static const int NEAR_DISTANCE_SQUARED = 400;  // actors closer than 20 pixels are fled from
-static const double PLAYER_WEIGHT = 1.0;  // how hard a frog is pushed away from the player...
-static const double OTHER_WEIGHT = 0.2;   // ...and from anything else
+static const double PLAYER_WEIGHT = 1.0;       // how hard a frog is pushed away from the player...
+static const double OTHER_WEIGHT = 0.2;        // ...and from anything else
 
 enum Facing { FACE_DOWN = 0, FACE_UP = 1, FACE_LEFT = 2, FACE_RIGHT = 3 };
 
@@ -32,8 +32,8 @@ enum Facing { FACE_DOWN = 0, FACE_UP = 1, FACE_LEFT = 2, FACE_RIGHT = 3 };
 struct Box {
    double left, top, right, bottom;
 };
-static const Box INNER_BOX = {5, 21, 219, 227};    // a frog is confined to it once inside
-static const Box PLAYER_BOX = {0, 16, 224, 232};   // the player may stand on these bounds too
+static const Box INNER_BOX = {5, 21, 219, 227};   // a frog is confined to it once inside
+static const Box PLAYER_BOX = {0, 16, 224, 232};  // the player may stand on these bounds too
 
 static int trunc_int(double value)
 {
@@ -227,7 +227,8 @@ static void steer_wander(CActor &a)
    direction_toward(a.x, a.y, a.target_x, a.target_y, c, s);
    a.vx = c * a.speed * 0.5;
    a.vy = s * a.speed * 0.5;
-   if (std::fabs(a.x - a.target_x) < ARRIVED_DISTANCE && std::fabs(a.y - a.target_y) < ARRIVED_DISTANCE) {
+   if (std::fabs(a.x - a.target_x) < ARRIVED_DISTANCE &&
+       std::fabs(a.y - a.target_y) < ARRIVED_DISTANCE) {
       a.wandering = 0;
       a.idle_ticks = 0;
    }

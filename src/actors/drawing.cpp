@@ -3,7 +3,7 @@
 
 static const int SHADOW_COLOUR = 150;  // under the translucent mode: the ground at light level 150
 static const int CELL_W = 16, CELL_H = 32;  // one cell of a walker or mark animation sheet
-static const int FIRST_DEATH_CELL = 16;     // the player's sheet holds its death after 16 walk cells
+static const int FIRST_DEATH_CELL = 16;  // the player's sheet holds its death after 16 walk cells
 
 // A walker's shadow, narrowed by d on both sides while a frog is up in its hop.
 static void draw_walker_shadow(BITMAP *dest, int bx, int by, int d)

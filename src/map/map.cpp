@@ -30,8 +30,7 @@ static int random_ground_type()
 
 CMap::CMap(int width, int height, BITMAP *tile_sheet)
    : width(width > MAP_CAPACITY ? MAP_CAPACITY : width),
-     height(height > MAP_CAPACITY ? MAP_CAPACITY : height),
-     tile_sheet(tile_sheet)
+     height(height > MAP_CAPACITY ? MAP_CAPACITY : height), tile_sheet(tile_sheet)
 {
    for (int x = 0; x < MAP_CAPACITY; x++)
       for (int y = 0; y < MAP_CAPACITY; y++)

@@ -21,10 +21,10 @@ public:
 
 class CMap {
 public:
-   int width;                                    // columns in use, at most 100
-   int height;                                   // rows in use, at most 100
-   CTile *tiles[MAP_CAPACITY][MAP_CAPACITY];     // [column][row]; null outside width x height
-   BITMAP *tile_sheet;                           // borrowed from the graphics archive
+   int width;                                 // columns in use, at most 100
+   int height;                                // rows in use, at most 100
+   CTile *tiles[MAP_CAPACITY][MAP_CAPACITY];  // [column][row]; null outside width x height
+   BITMAP *tile_sheet;                        // borrowed from the graphics archive
 
    // Generates width x height random ground tiles column by column from the shared rand().
    CMap(int width, int height, BITMAP *tile_sheet);
@@ -43,4 +43,7 @@ public:
 };
 
 // The cell under a pixel: integer division truncating toward zero, so -15..-1 fall in cell 0.
-inline int cell_of(int pixel) { return pixel / CELL_SIZE; }
+inline int cell_of(int pixel)
+{
+   return pixel / CELL_SIZE;
+}

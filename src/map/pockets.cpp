@@ -12,7 +12,8 @@ static void copy_blocking(CMap &map, BITMAP *grid)
 {
    for (int x = 0; x < map.width; x++)
       for (int y = 0; y < map.height; y++)
-         _putpixel(grid, x, y, map.is_blocked_at(CELL_SIZE * x, CELL_SIZE * y) ? BLOCKED_CELL : OPEN_CELL);
+         _putpixel(grid, x, y,
+                   map.is_blocked_at(CELL_SIZE * x, CELL_SIZE * y) ? BLOCKED_CELL : OPEN_CELL);
 }
 
 static int has_unreached_open_cell(CMap &map, BITMAP *grid)

@@ -14,7 +14,7 @@ int menu_page = 0;
 int menu_selection = 0;
 
 static const int MAIN_PAGE = 0, OPTIONS_PAGE = 1;
-static const int ROW_PLAY = 0, ROW_OPTIONS = 1, ROW_QUIT = 2;                 // main page
+static const int ROW_PLAY = 0, ROW_OPTIONS = 1, ROW_QUIT = 2;                  // main page
 static const int ROW_SOUND = 0, ROW_MUSIC = 1, ROW_DISPLAY = 2, ROW_BACK = 3;  // options page
 
 static const int ROW_X = 70;
@@ -22,7 +22,7 @@ static const int FIRST_ROW_Y = 150;
 static const int ROW_SPACING = 20;
 static const int VOLUME_STEP = 25;
 static const int MAX_VOLUME = 250;
-static const int FIGURES_X = 118;      // the first volume figure; each next one 5 pixels right
+static const int FIGURES_X = 118;  // the first volume figure; each next one 5 pixels right
 static const int FIGURE_SPACING = 5;
 static const int SCREEN_WIDTH = 320;
 

@@ -5,9 +5,9 @@
 #include "sfx_data.h"
 
 // --- Loaded for the program's life ---
-extern DATAFILE *gfx_data;      // "data/gfx.dat": pictures, fonts, palettes
-extern DATAFILE *sfx_data;      // "data/sfx.dat": Ogg Vorbis sounds as raw data
-extern COLOR_MAP light_table;   // row c shades every colour of the game palette to light level c
+extern DATAFILE *gfx_data;     // "data/gfx.dat": pictures, fonts, palettes
+extern DATAFILE *sfx_data;     // "data/sfx.dat": Ogg Vorbis sounds as raw data
+extern COLOR_MAP light_table;  // row c shades every colour of the game palette to light level c
 
 // Palette object 0, changed in place at start-up; what every fade-in and mode switch uses.
 RGB *game_palette();

@@ -2,7 +2,7 @@
 #include "shell/archive_check.h"
 
 #include <allegro.h>
-#include <allegro/internal/aintern.h> // _packfile_filesize, _packfile_datasize of the last chunk
+#include <allegro/internal/aintern.h>  // _packfile_filesize, _packfile_datasize of the last chunk
 #include <cstdint>
 
 // Allegro 4.4's loader reads big-endian numbers that become -1 (which is DAT_END) at the end of
@@ -28,11 +28,11 @@ struct RawFile {
 
 static const int64_t WITHOUT_LIMIT = INT64_MAX;
 static const int32_t LAST_CODE_POINT = 0x10FFFF;
-static const int MONO_RANGE = 1;   // range flag of a font: 1 bit per pixel
-static const int COLOUR_RANGE = 0; // range flag of a font: 8-bit glyph bitmaps
-static const int32_t DAT_INFO = DAT_ID('i', 'n', 'f', 'o'); // the grabber's own settings
+static const int MONO_RANGE = 1;    // range flag of a font: 1 bit per pixel
+static const int COLOUR_RANGE = 0;  // range flag of a font: 8-bit glyph bitmaps
+static const int32_t DAT_INFO = DAT_ID('i', 'n', 'f', 'o');  // the grabber's own settings
 static const int MAGIC_SIZE = 4;
-static const int CHUNK_HEADER_SIZE = 8; // packed size, unpacked size
+static const int CHUNK_HEADER_SIZE = 8;  // packed size, unpacked size
 
 // Allegro's LZSS unpacker: a 4096-byte window of which it zeroes all but the last 18 cells,
 // where writing starts.
@@ -88,7 +88,8 @@ static bool read_long(Stream &s, int32_t *value)
    unsigned char b[4];
    if (!read_bytes(s, b, 4))
       return false;
-   *value = (int32_t)(((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3]);
+   *value =
+      (int32_t)(((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3]);
    return true;
 }
 

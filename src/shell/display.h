@@ -3,8 +3,8 @@
 #include <allegro.h>
 
 // --- Display state ---
-extern BITMAP *back_buffer;     // 320x240, 8-bit: every screen draws here
-extern int screenshot_number;   // the next screenshot number to try; never reset during a run
+extern BITMAP *back_buffer;    // 320x240, 8-bit: every screen draws here
+extern int screenshot_number;  // the next screenshot number to try; never reset during a run
 
 // Copies bmp onto the whole screen, each pixel becoming a 2x2 block.
 void present_frame(BITMAP *bmp);

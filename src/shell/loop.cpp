@@ -56,10 +56,17 @@ static void screenshot_key()
 void logic_step()
 {
    switch (game_state) {
-      case GOTO_TITLE: enter_title(); break;
-      case TITLE: title_logic(); break;
-      case QUIT: running = 0; break;
-      default: break;
+   case GOTO_TITLE:
+      enter_title();
+      break;
+   case TITLE:
+      title_logic();
+      break;
+   case QUIT:
+      running = 0;
+      break;
+   default:
+      break;
    }
    screenshot_key();
    // Even when the step itself set logic_ticks (a pause, a level start) the step counts, which
@@ -70,8 +77,11 @@ void logic_step()
 void draw_frame()
 {
    switch (game_state) {
-      case TITLE: title_draw(); break;
-      default: break;  // the last picture is presented again
+   case TITLE:
+      title_draw();
+      break;
+   default:
+      break;  // the last picture is presented again
    }
    first_frame = 0;
    present_frame(back_buffer);

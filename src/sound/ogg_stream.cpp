@@ -36,10 +36,17 @@ int memory_seek(void *stream, ogg_int64_t offset, int whence)
    OggMemoryStream *s = as_stream(stream);
    ogg_int64_t base;
    switch (whence) {
-   case SEEK_SET: base = 0; break;
-   case SEEK_CUR: base = s->pos - s->start; break;
-   case SEEK_END: base = s->size; break;
-   default: return -1;
+   case SEEK_SET:
+      base = 0;
+      break;
+   case SEEK_CUR:
+      base = s->pos - s->start;
+      break;
+   case SEEK_END:
+      base = s->size;
+      break;
+   default:
+      return -1;
    }
    // Compared as offsets: a pointer outside the buffer may not even be formed.
    if (offset < -base || offset > s->size - base)

@@ -16,8 +16,8 @@ struct OggMemoryStream {
 
 // The stream's libvorbisfile callbacks (the datasource is the OggMemoryStream itself).
 size_t memory_read(void *dest, size_t size, size_t count, void *stream);  // whole elements only
-int memory_seek(void *stream, ogg_int64_t offset, int whence);           // -1 outside the data
-int memory_close(void *stream);                                          // rewinds; frees nothing
+int memory_seek(void *stream, ogg_int64_t offset, int whence);            // -1 outside the data
+int memory_close(void *stream);                                           // rewinds; frees nothing
 long memory_tell(void *stream);
 
 // Opens data as an Ogg Vorbis stream; none when it is not one (nothing stays allocated).

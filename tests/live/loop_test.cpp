@@ -44,7 +44,8 @@ TEST_F(Loop, PassingStateEntersTheTitleAndLogsTheNames)
    logic_ticks = 1;
    logic_step();
    EXPECT_EQ(game_state, TITLE);
-   EXPECT_EQ(read_text("log.txt"), "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
+   EXPECT_EQ(read_text("log.txt"),
+             "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
 
    // The next frame is presented and then faded in from black to the game palette.
    game_state = NO_STATE;

@@ -87,17 +87,19 @@ protected:
 TEST_F(Sound, EffectsArePlacedByTheirDistanceFromThePlayer)
 {
    // The player stands at (100.7, 50.2), heard from (100, 50); effects volume 200.
-   struct { int index, x, y, volume, pan, draws; } cases[] = {
-      {SFX_BOUNCER_LAND, 100, 50, 200, 127, 1},   // on the player
-      {SFX_BOUNCER_LAND, 100, 300, 4, 127, 1},    // 250 below: 200 * 1500 / 64000
-      {SFX_BOUNCER_LAND, 300, 50, 75, 255, 1},    // 200 right: full right
+   struct {
+      int index, x, y, volume, pan, draws;
+   } cases[] = {
+      {SFX_BOUNCER_LAND, 100, 50, 200, 127, 1},  // on the player
+      {SFX_BOUNCER_LAND, 100, 300, 4, 127, 1},   // 250 below: 200 * 1500 / 64000
+      {SFX_BOUNCER_LAND, 300, 50, 75, 255, 1},   // 200 right: full right
       {SFX_BOUNCER_LAND, 301, 50, 73, 255, 1},
       {SFX_BOUNCER_LAND, 200, 50, 168, 191, 1},
       {SFX_BOUNCER_LAND, 0, 50, 168, 63, 1},
-      {SFX_BOUNCER_LAND, -100, 50, 75, 0, 1},     // 200 left: full left
-      {SFX_BOUNCER_LAND, 180, 290, 0, 178, 1},    // squared distance exactly 64000: silent
-      {SFX_BOUNCER_NEAR, 100, 50, 200, 127, 2},   // draws a second number for its wider pitch
-      {SFX_BONUS, 353, 50, -1, -1, 0},            // 253 right: out of hearing, nothing drawn
+      {SFX_BOUNCER_LAND, -100, 50, 75, 0, 1},    // 200 left: full left
+      {SFX_BOUNCER_LAND, 180, 290, 0, 178, 1},   // squared distance exactly 64000: silent
+      {SFX_BOUNCER_NEAR, 100, 50, 200, 127, 2},  // draws a second number for its wider pitch
+      {SFX_BONUS, 353, 50, -1, -1, 0},           // 253 right: out of hearing, nothing drawn
       {SFX_BONUS, 100, -204, -1, -1, 0},
    };
    for (auto &c : cases) {
@@ -140,7 +142,8 @@ TEST_F(Sound, AtEffectsVolumeZeroNothingPlaysAndNothingIsDrawn)
 
 TEST_F(Sound, AFailedSlotIsLoggedAndSilent)
 {
-   EXPECT_NE(read_text("log.txt").find("   createing sample 2\n   *** sound 2: failed to create ogg from buffer\n"),
+   EXPECT_NE(read_text("log.txt").find(
+                "   createing sample 2\n   *** sound 2: failed to create ogg from buffer\n"),
              std::string::npos);
    EXPECT_EQ(get_sample(BROKEN), nullptr);
    std::vector<int> draws = draws_after(9);
@@ -168,7 +171,8 @@ TEST_F(Sound, MusicLoopsAndIsReplacedAdjustedAndStopped)
    EXPECT_EQ(voice_playing(SFX_MUSIC_TITLE).volume, 100);
    EXPECT_EQ(playing_voices(), 1);
    size_t first = read_text("log.txt").find("    playing music at volume 100\n");
-   EXPECT_NE(read_text("log.txt").find("    playing music at volume 100\n", first + 1), std::string::npos);
+   EXPECT_NE(read_text("log.txt").find("    playing music at volume 100\n", first + 1),
+             std::string::npos);
 
    set_music_volume(25);
    EXPECT_EQ(voice_playing(SFX_MUSIC_TITLE).volume, 25);

@@ -77,7 +77,8 @@ TEST_F(Thanks, HeldEscapeMustBeReleasedAndPressedAgain)
    for (int y : {100, 130, 150})
       for (int x = 0; x < 320; x++)
          for (int row = y; row < y + 8; row++)
-            text += getpixel(back_buffer, x, row) != light_table.data[52][getpixel(picture, x, row)];
+            text +=
+               getpixel(back_buffer, x, row) != light_table.data[52][getpixel(picture, x, row)];
    EXPECT_GT(text, 3 * 50);
 }
 

@@ -1,4 +1,5 @@
-// live_main.cpp -- runs the live tests with the real timer, keyboard, display and mixer (under Xvfb).
+// live_main.cpp -- runs the live tests with the real timer, keyboard, display and mixer (under
+// Xvfb).
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <cstdio>

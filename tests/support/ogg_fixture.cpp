@@ -10,7 +10,8 @@ static void append_page(Bytes &out, const ogg_page &page)
 }
 
 // Moves every block the encoder has ready into pages of out.
-static void drain_encoder(vorbis_dsp_state &dsp, vorbis_block &block, ogg_stream_state &os, Bytes &out)
+static void drain_encoder(vorbis_dsp_state &dsp, vorbis_block &block, ogg_stream_state &os,
+                          Bytes &out)
 {
    ogg_packet packet;
    ogg_page page;

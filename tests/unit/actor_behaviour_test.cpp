@@ -191,14 +191,14 @@ TEST_F(BehaviourTest, PlayerMovesByItsControlsInsideItsBox)
       double new_x, new_y;
       int facing;
    } cases[] = {
-      {0.5, 100, MOVE_LEFT, 0.0, 100, 2},             // refused: back to the whole pixel
+      {0.5, 100, MOVE_LEFT, 0.0, 100, 2},              // refused: back to the whole pixel
       {0.5, 100, MOVE_LEFT | MOVE_DOWN, 0.0, 101, 2},  // slides along the edge
-      {1.0, 100, MOVE_LEFT, 0.0, 100, 2},             // 0 itself is allowed
+      {1.0, 100, MOVE_LEFT, 0.0, 100, 2},              // 0 itself is allowed
       {223.5, 100, MOVE_RIGHT, 223.0, 100, 3},
       {223.0, 100, MOVE_RIGHT, 224.0, 100, 3},
       {100, 16.5, MOVE_UP, 100, 16.0, 1},
       {100, 231.5, MOVE_DOWN, 100, 231.0, 0},
-      {100, 100, MOVE_UP | MOVE_DOWN, 100, 100, 0},     // cancel out; down is applied last
+      {100, 100, MOVE_UP | MOVE_DOWN, 100, 100, 0},  // cancel out; down is applied last
       {100, 100, MOVE_LEFT | MOVE_RIGHT, 100, 100, 3},
       {100, 100, MOVE_LEFT | MOVE_UP, 99, 99, 2},
       {100, 100, 0, 100, 100, 0},
@@ -319,9 +319,10 @@ TEST_F(BehaviourTest, FrogFacesItsVelocityPreferringSideways)
       double vx, vy;
       int hold, facing;
    } cases[] = {
-      {0.5, 0.7, 0, 3},  {-0.5, 0.7, 0, 2}, {0.3, 0.7, 0, 0},   {0.3, -0.7, 0, 1},
+      {0.5, 0.7, 0, 3},           {-0.5, 0.7, 0, 2},
+      {0.3, 0.7, 0, 0},           {0.3, -0.7, 0, 1},
       {0.0, 0.0, 0, KEEP_FACING}, {0.05, 0.1, 0, KEEP_FACING},  // too slow to turn
-      {0.5, 0.7, 2, KEEP_FACING}, {0.5, 0.7, 1, 3},     // the hold is lowered before the turn
+      {0.5, 0.7, 2, KEEP_FACING}, {0.5, 0.7, 1, 3},  // the hold is lowered before the turn
    };
    for (const Case &c : cases) {
       CActor &frog = add_settled_frog(100, 100);
@@ -363,7 +364,8 @@ TEST_F(BehaviourTest, EnteringFromEachEdgeSteersInward)
 {
    struct Case {
       double x, y, vx, vy;
-   } cases[] = {{-16, 100, 0.75, 0}, {240, 100, -0.75, 0}, {100, -16, 0, 0.75}, {100, 240, 0, -0.75}};
+   } cases[] = {
+      {-16, 100, 0.75, 0}, {240, 100, -0.75, 0}, {100, -16, 0, 0.75}, {100, 240, 0, -0.75}};
    for (const Case &c : cases) {
       CActor &frog = add(FROG, c.x, c.y);
       update(frog);
@@ -389,7 +391,7 @@ TEST_F(BehaviourTest, FrogFleesHarderFromThePlayerThanFromOthers)
       int other_kind;
       double start_vx, expected_vx;
    } cases[] = {
-      {PLAYER, 0.0, 1.5}, {PLAYER, 0.5, 1.5}, {PLAYER, -1.5, 0.0},
+      {PLAYER, 0.0, 1.5}, {PLAYER, 0.5, 1.5},  {PLAYER, -1.5, 0.0},
       {FROG, 0.0, 0.3},   {BOUNCER, 0.5, 0.8}, {MARK_ANIMATION, 1.4, 1.5},
    };
    for (const Case &c : cases) {

@@ -8,7 +8,7 @@
 namespace {
 
 const int SHADOW = 150;
-const int CELLS = 22;     // 16 walking cells and 6 death cells
+const int CELLS = 22;        // 16 walking cells and 6 death cells
 const int OPAQUE_ROWS = 20;  // sheet cells are transparent below this, so the shadow shows
 
 int cell_colour(int cell)

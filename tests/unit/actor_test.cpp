@@ -74,9 +74,14 @@ TEST_F(SpawnTest, EachKindGetsItsSpriteAndNoControl)
    struct Case {
       int kind, variant, object;
    } cases[] = {
-      {FROG, 0, GFX_FROG_0},         {FROG, 1, GFX_FROG_1},         {FROG, 2, GFX_FROG_2},
-      {BOUNCER, 0, GFX_BOUNCER},     {MARK_ANIMATION, 2, GFX_MARK_ANIM},
-      {PLAYER, 0, GFX_PLAYER},       {LANDING_EFFECT, 0, GFX_PLAYER}, {7, 1, GFX_PLAYER},
+      {FROG, 0, GFX_FROG_0},
+      {FROG, 1, GFX_FROG_1},
+      {FROG, 2, GFX_FROG_2},
+      {BOUNCER, 0, GFX_BOUNCER},
+      {MARK_ANIMATION, 2, GFX_MARK_ANIM},
+      {PLAYER, 0, GFX_PLAYER},
+      {LANDING_EFFECT, 0, GFX_PLAYER},
+      {7, 1, GFX_PLAYER},
    };
    for (const Case &c : cases) {
       CActor *a = spawn_actor(10, -20, c.kind, c.variant);
@@ -101,7 +106,6 @@ TEST(ActorTest, DeadOnlyWhenTheTimerHasRunDownToOne)
       EXPECT_EQ(a.get_death_timer(), c.timer);
    }
 }
-
 
 TEST(ActorTest, KillLogsAndRestartsTheTimer)
 {

@@ -57,7 +57,7 @@ static bool check(const char *path, const char *password)
 // Every cut is refused: the first 64 offsets (header and first object), seeded ones across the
 // file and the last 16 bytes.
 static void expect_every_cut_refused(const Bytes &archive, const char *password, int cases,
-                                    unsigned seed)
+                                     unsigned seed)
 {
    std::mt19937 random(seed);
    std::vector<size_t> cuts;
@@ -420,7 +420,9 @@ TEST(ArchiveCheckHandMade, DamagedFieldsAreRefused)
       {"nested datafile", [&](Bytes &b) { set_dword(b, at("bitmap type"), DAT_FILE); }},
       {"plain chunk sizes differ", [&](Bytes &b) { set_dword(b, at("BMP  sizes"), 13); }},
       {"chunk larger than its object",
-       [&](Bytes &b) { set_dword(b, at("BMP  sizes"), 13), set_dword(b, at("BMP  sizes") + 4, 13); }},
+       [&](Bytes &b) {
+          set_dword(b, at("BMP  sizes"), 13), set_dword(b, at("BMP  sizes") + 4, 13);
+       }},
       {"bitmap of 16 bits", [&](Bytes &b) { b[at("bitmap bits") + 1] = 16; }},
       {"bitmap taller than its data", [&](Bytes &b) { b[at("bitmap height") + 1] = 3; }},
       {"bitmap of height 0", [&](Bytes &b) { b[at("bitmap height") + 1] = 0; }},

@@ -28,7 +28,8 @@ static DATAFILE *load_archive(const std::string &name, const char *password)
 static std::vector<CatalogueEntry> manifest(const std::string &name)
 {
    std::string error;
-   std::vector<CatalogueEntry> catalogue = read_catalogue(SOURCE_DIR + "/data/" + name + ".manifest", &error);
+   std::vector<CatalogueEntry> catalogue =
+      read_catalogue(SOURCE_DIR + "/data/" + name + ".manifest", &error);
    EXPECT_EQ(error, "");
    return catalogue;
 }
@@ -59,7 +60,8 @@ TEST(BuiltArchives, LoadWithThePasswordOnly)
       EXPECT_EQ(object_count(data), manifest(name).size()) << name;
       unload_datafile(data);
       EXPECT_EQ(load_archive(name, nullptr), nullptr) << name << " loaded without a password";
-      EXPECT_EQ(load_archive(name, "not the password"), nullptr) << name << " loaded with a wrong one";
+      EXPECT_EQ(load_archive(name, "not the password"), nullptr)
+         << name << " loaded with a wrong one";
    }
 }
 
@@ -81,9 +83,12 @@ TEST(BuiltArchives, HoldWhatTheirManifestsDemand)
 class FakeArchive {
 public:
    FakeArchive()
-      : catalogue_{{0, "PAL_A", "PAL", "a.bmp", "256"},      {1, "WHOLE", "BMP", "b.bmp", "320x240"},
-                   {2, "SHEET", "BMP", "c.bmp", ">=256x32"}, {3, "PANEL", "BMP", "d.bmp", "<=120x240"},
-                   {4, "TEXT", "FONT", "e.bmp", "mono"},     {5, "SOUND", "DATA", "f.ogg", "ogg"}},
+      : catalogue_{{0, "PAL_A", "PAL", "a.bmp", "256"},
+                   {1, "WHOLE", "BMP", "b.bmp", "320x240"},
+                   {2, "SHEET", "BMP", "c.bmp", ">=256x32"},
+                   {3, "PANEL", "BMP", "d.bmp", "<=120x240"},
+                   {4, "TEXT", "FONT", "e.bmp", "mono"},
+                   {5, "SOUND", "DATA", "f.ogg", "ogg"}},
         ogg_(make_ogg(1, 22050, 4000))
    {
       objects_ = {object(DAT_PALETTE, palette_, sizeof(PALETTE)),
@@ -118,7 +123,10 @@ public:
    std::vector<DATAFILE> objects_;
 
 private:
-   static DATAFILE object(int type, void *dat, long size) { return DATAFILE{dat, type, size, nullptr}; }
+   static DATAFILE object(int type, void *dat, long size)
+   {
+      return DATAFILE{dat, type, size, nullptr};
+   }
 
    PALETTE palette_ = {};
    Bytes ogg_;
@@ -147,19 +155,28 @@ TEST(ArchiveRules, NamesTheObjectAndWhatIsWrong)
        "object 0 PAL_A (a.bmp): is a DATA object, must be PAL"},
       {"short palette", [](FakeArchive &a) { a.objects_[0].size = 512; },
        "object 0 PAL_A (a.bmp): palette has 128 entries, must have 256"},
-      {"exact size", [](FakeArchive &a) { a.objects_[1].dat = a.keep(create_bitmap_ex(8, 320, 200)); },
+      {"exact size",
+       [](FakeArchive &a) { a.objects_[1].dat = a.keep(create_bitmap_ex(8, 320, 200)); },
        "object 1 WHOLE (b.bmp): bitmap is 320x200, must be 320x240"},
-      {"minimum size", [](FakeArchive &a) { a.objects_[2].dat = a.keep(create_bitmap_ex(8, 352, 24)); },
+      {"minimum size",
+       [](FakeArchive &a) { a.objects_[2].dat = a.keep(create_bitmap_ex(8, 352, 24)); },
        "object 2 SHEET (c.bmp): bitmap is 352x24, must be at least 256x32"},
-      {"maximum size", [](FakeArchive &a) { a.objects_[3].dat = a.keep(create_bitmap_ex(8, 121, 240)); },
+      {"maximum size",
+       [](FakeArchive &a) { a.objects_[3].dat = a.keep(create_bitmap_ex(8, 121, 240)); },
        "object 3 PANEL (d.bmp): bitmap is 121x240, must be at most 120x240"},
-      {"colour depth", [](FakeArchive &a) { a.objects_[1].dat = a.keep(create_bitmap_ex(16, 320, 240)); },
+      {"colour depth",
+       [](FakeArchive &a) { a.objects_[1].dat = a.keep(create_bitmap_ex(16, 320, 240)); },
        "object 1 WHOLE (b.bmp): is a 16-bit bitmap, must be 8-bit"},
-      {"missing glyphs", [](FakeArchive &a) { a.objects_[4].dat = a.keep(extract_font_range(font, ' ', 'Z')); },
+      {"missing glyphs",
+       [](FakeArchive &a) { a.objects_[4].dat = a.keep(extract_font_range(font, ' ', 'Z')); },
        "object 4 TEXT (e.bmp): font cannot draw \"[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\""},
       {"mono for colour", [](FakeArchive &a) { a.catalogue_[4].layout = "colour"; },
        "object 4 TEXT (e.bmp): is a mono font, must be a colour font"},
-      {"not Ogg Vorbis", [](FakeArchive &a) { a.objects_[5].dat = a.noise(); a.objects_[5].size = 300; },
+      {"not Ogg Vorbis",
+       [](FakeArchive &a) {
+          a.objects_[5].dat = a.noise();
+          a.objects_[5].size = 300;
+       },
        "object 5 SOUND (f.ogg): is not playable Ogg Vorbis"},
       {"cut Ogg Vorbis", [](FakeArchive &a) { a.objects_[5].size = 200; },
        "object 5 SOUND (f.ogg): is not playable Ogg Vorbis"},
@@ -193,7 +210,8 @@ TEST(ArchiveRules, RefusesManifestsItCannotFollow)
    }
 }
 
-// --- Fonts: every text the game prints, and where it prints it ------------------------------------
+// --- Fonts: every text the game prints, and where it prints it
+// ------------------------------------
 
 TEST(GameFonts, DrawEveryTextTheGamePrintsWhereItGoes)
 {
@@ -212,8 +230,9 @@ TEST(GameFonts, DrawEveryTextTheGamePrintsWhereItGoes)
    // The version at x = 304 of a 320-wide picture.
    EXPECT_LE(304 + text_length(small, "v1.0"), 320);
    // Lines centred on x = 160 fit the screen.
-   for (const char *line : {"GAME PAUSED", "ESC TO QUIT - ANY KEY TO CONTINUE", "Thanks for playing",
-                            "Code and GFX by the Mirefen team", "Music and SFX by the Mirefen team"})
+   for (const char *line :
+        {"GAME PAUSED", "ESC TO QUIT - ANY KEY TO CONTINUE", "Thanks for playing",
+         "Code and GFX by the Mirefen team", "Music and SFX by the Mirefen team"})
       EXPECT_LE(text_length(text, line), 320) << line;
    // HUD numbers end at x = 278 and 316; the panel's boxes begin at 244 and 283.
    EXPECT_LE(text_length(text, "999"), 278 - 244);
@@ -224,14 +243,16 @@ TEST(GameFonts, DrawEveryTextTheGamePrintsWhereItGoes)
 
 // --- The packing script --------------------------------------------------------------------------
 
-// Runs the packing script on a manifest in the working folder; returns its exit status and what it said.
+// Runs the packing script on a manifest in the working folder; returns its exit status and what it
+// said.
 static int pack(const std::string &manifest_text, std::string *said)
 {
    std::ofstream("test.manifest") << manifest_text;
-   std::string command = std::string("MIREFEN_ARCHIVE_PASSWORD='") + MIREFEN_ARCHIVE_PASSWORD + "' " +
-      MIREFEN_CMAKE + " -DDAT=" + MIREFEN_DAT + " -DMANIFEST=test.manifest -DSOURCE_DIR=. -DRENDERED_DIR=." +
-      " -DARCHIVE=test.dat -DHEADER=test.h -DPREFIX=TEST -DSTAGE=stage -DCHECK=" + MIREFEN_ARCHIVE_CHECK +
-      " -P " + SOURCE_DIR + "/data/pack_archive.cmake > said.txt 2>&1";
+   std::string command =
+      std::string("MIREFEN_ARCHIVE_PASSWORD='") + MIREFEN_ARCHIVE_PASSWORD + "' " + MIREFEN_CMAKE +
+      " -DDAT=" + MIREFEN_DAT + " -DMANIFEST=test.manifest -DSOURCE_DIR=. -DRENDERED_DIR=." +
+      " -DARCHIVE=test.dat -DHEADER=test.h -DPREFIX=TEST -DSTAGE=stage -DCHECK=" +
+      MIREFEN_ARCHIVE_CHECK + " -P " + SOURCE_DIR + "/data/pack_archive.cmake > said.txt 2>&1";
    int status = std::system(command.c_str());
    std::ifstream in("said.txt");
    *said = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -262,8 +283,8 @@ static const char PALETTE_LINE[] = "0 GAME_PAL PAL gfx/game_palette.bmp 256 the 
 TEST(PackingScript, RefusesBrokenSourcesWithAClearMessage)
 {
    struct Case {
-      const char *line;                  // the object under test, index 1
-      std::function<void()> make_source; // writes its (bad) source into gfx/
+      const char *line;                   // the object under test, index 1
+      std::function<void()> make_source;  // writes its (bad) source into gfx/
       const char *expected;
    };
    const std::vector<Case> cases = {

@@ -44,7 +44,6 @@ unsigned seed_with_second_draw(int remainder)
    }
 }
 
-
 class MapTest : public testing::Test {
 protected:
    ScratchDir scratch;  // construction writes to "log.txt"
@@ -96,7 +95,8 @@ TEST_F(MapTest, SecondDrawDecidesBetweenCommonAndRareAtEighty)
       EXPECT_EQ(map.tiles[0][0]->type, type) << "r2 % 100 = " << c.second_remainder;
       // The second cell starts with the number after those the first one used.
       const int next = c.numbers_for_first_cell;
-      const int second_type = numbers[next + 1] % 100 <= 80 ? numbers[next + 2] % 4 : numbers[next] % 8;
+      const int second_type =
+         numbers[next + 1] % 100 <= 80 ? numbers[next + 2] % 4 : numbers[next] % 8;
       EXPECT_EQ(map.tiles[0][1]->type, second_type) << "r2 % 100 = " << c.second_remainder;
    }
 }
@@ -105,8 +105,8 @@ TEST_F(MapTest, SizesAreClampedAbove100AndEmptyBelowOne)
 {
    struct Case {
       int width, height, stored_width, stored_height;
-   } cases[] = {{150, 15, 100, 15}, {15, 101, 15, 100}, {100, 100, 100, 100}, {15, 15, 15, 15},
-                {0, 15, 0, 15},     {-3, -3, -3, -3}};
+   } cases[] = {{150, 15, 100, 15}, {15, 101, 15, 100}, {100, 100, 100, 100},
+                {15, 15, 15, 15},   {0, 15, 0, 15},     {-3, -3, -3, -3}};
    for (const Case &c : cases) {
       CMap map(c.width, c.height, sheet);
       EXPECT_EQ(map.width, c.stored_width);
@@ -159,9 +159,9 @@ TEST_F(MapTest, PixelsFallIntoCellsByTruncationTowardZero)
    struct Case {
       int px, py, column, row;
    } cases[] = {
-      {-1, -1, 0, 0},    {-15, -15, 0, 0},  {-16, 0, OUTSIDE, 0}, {0, -16, 0, OUTSIDE},
-      {0, 0, 0, 0},      {15, 16, 0, 1},    {16, 15, 1, 0},       {100, 37, 6, 2},
-      {239, 239, 14, 14}, {240, 0, OUTSIDE, 0}, {0, 240, 0, OUTSIDE}, {240, 100, OUTSIDE, 6},
+      {-1, -1, 0, 0},         {-15, -15, 0, 0},     {-16, 0, OUTSIDE, 0}, {0, -16, 0, OUTSIDE},
+      {0, 0, 0, 0},           {15, 16, 0, 1},       {16, 15, 1, 0},       {100, 37, 6, 2},
+      {239, 239, 14, 14},     {240, 0, OUTSIDE, 0}, {0, 240, 0, OUTSIDE}, {240, 100, OUTSIDE, 6},
       {100, 240, 6, OUTSIDE},
    };
    for (const Case &c : cases) {
@@ -243,17 +243,46 @@ TEST_F(MapTest, PocketCheckFindsUnreachableOpenCells)
       int expected;
    } cases[] = {
       {"all open", [](CMap &) {}, 0},
-      {"blocked column 10", [](CMap &m) { for (int y = 0; y < 15; y++) block(m, 10, y); }, 1},
+      {"blocked column 10",
+       [](CMap &m) {
+          for (int y = 0; y < 15; y++)
+             block(m, 10, y);
+       },
+       1},
       {"column 10 with a gap at the bottom",
-       [](CMap &m) { for (int y = 0; y < 14; y++) block(m, 10, y); }, 0},
-      {"column of blocked value 5", [](CMap &m) { for (int y = 0; y < 15; y++) block(m, 10, y, 5); }, 1},
-      {"open corner reached only diagonally", [](CMap &m) { block(m, 1, 0); block(m, 0, 1); }, 1},
+       [](CMap &m) {
+          for (int y = 0; y < 14; y++)
+             block(m, 10, y);
+       },
+       0},
+      {"column of blocked value 5",
+       [](CMap &m) {
+          for (int y = 0; y < 15; y++)
+             block(m, 10, y, 5);
+       },
+       1},
+      {"open corner reached only diagonally",
+       [](CMap &m) {
+          block(m, 1, 0);
+          block(m, 0, 1);
+       },
+       1},
       {"start cell blocked", [](CMap &m) { block(m, 6, 6); }, 1},
       {"every cell blocked",
-       [](CMap &m) { for (int x = 0; x < 15; x++) for (int y = 0; y < 15; y++) block(m, x, y); }, 0},
+       [](CMap &m) {
+          for (int x = 0; x < 15; x++)
+             for (int y = 0; y < 15; y++)
+                block(m, x, y);
+       },
+       0},
       {"ring away from the start", [](CMap &m) { block_ring(m, 12, 12); }, 1},
       {"ring around the start", [](CMap &m) { block_ring(m, 6, 6); }, 1},
-      {"blocked corner cells only", [](CMap &m) { block(m, 0, 0); block(m, 14, 14); }, 0},
+      {"blocked corner cells only",
+       [](CMap &m) {
+          block(m, 0, 0);
+          block(m, 14, 14);
+       },
+       0},
    };
    for (const Case &c : cases) {
       CMap map(15, 15, sheet);
@@ -311,15 +340,15 @@ TEST_F(MapTest, LowerTileOverhangCoversTheTileAboveWhereOpaque)
    clear_to_color(dest, 99);
    map.draw(dest);
 
-   EXPECT_EQ(getpixel(dest, 0, 0), 21);    // upper cell, its own ground
+   EXPECT_EQ(getpixel(dest, 0, 0), 21);  // upper cell, its own ground
    EXPECT_EQ(getpixel(dest, 15, 7), 21);
-   EXPECT_EQ(getpixel(dest, 0, 8), 21);    // transparent overhang of the lower tile
+   EXPECT_EQ(getpixel(dest, 0, 8), 21);  // transparent overhang of the lower tile
    EXPECT_EQ(getpixel(dest, 7, 15), 21);
-   EXPECT_EQ(getpixel(dest, 8, 8), 13);    // opaque overhang of the lower tile
+   EXPECT_EQ(getpixel(dest, 8, 8), 13);  // opaque overhang of the lower tile
    EXPECT_EQ(getpixel(dest, 15, 15), 13);
-   EXPECT_EQ(getpixel(dest, 0, 16), 23);   // lower cell
+   EXPECT_EQ(getpixel(dest, 0, 16), 23);  // lower cell
    EXPECT_EQ(getpixel(dest, 15, 31), 23);
-   EXPECT_EQ(getpixel(dest, 0, 32), 99);   // below the map
+   EXPECT_EQ(getpixel(dest, 0, 32), 99);  // below the map
    destroy_bitmap(dest);
 }
 

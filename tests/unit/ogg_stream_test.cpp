@@ -32,7 +32,8 @@ int rising_crossings(const SAMPLE *spl, int channel, int from, int to)
    int channels = spl->stereo ? 2 : 1;
    int count = 0;
    for (int i = from + 1; i < to; i++)
-      if (word_at(spl, (i - 1) * channels + channel) < 0x8000 && word_at(spl, i * channels + channel) >= 0x8000)
+      if (word_at(spl, (i - 1) * channels + channel) < 0x8000 &&
+          word_at(spl, i * channels + channel) >= 0x8000)
          count++;
    return count;
 }
@@ -44,9 +45,13 @@ TEST(OggStream, BuffersThatAreNotOggVorbisDoNotOpen)
    Bytes foreign(text.begin(), text.end());
    Bytes headers_cut(ogg.begin(), ogg.begin() + 200);
    Bytes shifted(ogg.begin() + 1, ogg.end());
-   struct { const char *what; Bytes data; } cases[] = {
-      {"empty", {}}, {"foreign", foreign}, {"cut inside the headers", headers_cut},
-      {"first byte missing", shifted}};
+   struct {
+      const char *what;
+      Bytes data;
+   } cases[] = {{"empty", {}},
+                {"foreign", foreign},
+                {"cut inside the headers", headers_cut},
+                {"first byte missing", shifted}};
    for (auto &c : cases)
       EXPECT_EQ(ogg_open_memory(c.data.data(), c.data.size()), nullptr) << c.what;
    EXPECT_EQ(ogg_open_memory(nullptr, 0), nullptr);
@@ -55,7 +60,11 @@ TEST(OggStream, BuffersThatAreNotOggVorbisDoNotOpen)
 
 TEST(OggStream, DecodesMonoAndStereoIntoSixteenBitSamples)
 {
-   struct { int channels; int stereo; int bytes; } cases[] = {{1, 0, 22050}, {2, 1, 44100}};
+   struct {
+      int channels;
+      int stereo;
+      int bytes;
+   } cases[] = {{1, 0, 22050}, {2, 1, 44100}};
    for (auto &c : cases) {
       SCOPED_TRACE(c.channels);
       Bytes ogg = make_ogg(c.channels, RATE, 11025);
@@ -164,12 +173,17 @@ OggMemoryStream stream_at(const unsigned char *buffer, int pos)
 TEST(OggStream, MemoryReadCopiesWholeElementsOnly)
 {
    const unsigned char buffer[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-   struct { int pos; size_t size, count, result; int copied; } cases[] = {
-      {0, 4, 3, 2, 8},   // 10 bytes left: two whole elements of 4
-      {7, 4, 3, 0, 0},   // 3 bytes left: not one
-      {0, 1, 10, 10, 10}, {2, 4, 2, 2, 8}, {10, 1, 1, 0, 0}, {0, 5, 2, 2, 10}, {4, 0, 3, 3, 0}};
+   struct {
+      int pos;
+      size_t size, count, result;
+      int copied;
+   } cases[] = {{0, 4, 3, 2, 8},  // 10 bytes left: two whole elements of 4
+                {7, 4, 3, 0, 0},  // 3 bytes left: not one
+                {0, 1, 10, 10, 10}, {2, 4, 2, 2, 8}, {10, 1, 1, 0, 0},
+                {0, 5, 2, 2, 10},   {4, 0, 3, 3, 0}};
    for (auto &c : cases) {
-      SCOPED_TRACE(testing::Message() << "pos " << c.pos << " size " << c.size << " count " << c.count);
+      SCOPED_TRACE(testing::Message()
+                   << "pos " << c.pos << " size " << c.size << " count " << c.count);
       OggMemoryStream s = stream_at(buffer, c.pos);
       unsigned char dest[16];
       std::memset(dest, 0xee, sizeof dest);
@@ -183,10 +197,15 @@ TEST(OggStream, MemoryReadCopiesWholeElementsOnly)
 TEST(OggStream, MemorySeekStaysWithinTheData)
 {
    const unsigned char buffer[10] = {};
-   struct { int pos; ogg_int64_t offset; int whence, result, then; } cases[] = {
-      {4, 0, SEEK_END, 0, 10}, {4, 1, SEEK_END, -1, 4}, {4, -10, SEEK_END, 0, 0}, {4, -11, SEEK_END, -1, 4},
-      {4, -4, SEEK_CUR, 0, 0}, {4, -5, SEEK_CUR, -1, 4}, {4, 6, SEEK_CUR, 0, 10}, {4, 7, SEEK_CUR, -1, 4},
-      {4, 10, SEEK_SET, 0, 10}, {4, 11, SEEK_SET, -1, 4}, {4, -1, SEEK_SET, -1, 4}, {4, 2, 3, -1, 4},
+   struct {
+      int pos;
+      ogg_int64_t offset;
+      int whence, result, then;
+   } cases[] = {
+      {4, 0, SEEK_END, 0, 10},         {4, 1, SEEK_END, -1, 4},           {4, -10, SEEK_END, 0, 0},
+      {4, -11, SEEK_END, -1, 4},       {4, -4, SEEK_CUR, 0, 0},           {4, -5, SEEK_CUR, -1, 4},
+      {4, 6, SEEK_CUR, 0, 10},         {4, 7, SEEK_CUR, -1, 4},           {4, 10, SEEK_SET, 0, 10},
+      {4, 11, SEEK_SET, -1, 4},        {4, -1, SEEK_SET, -1, 4},          {4, 2, 3, -1, 4},
       {4, 1LL << 62, SEEK_CUR, -1, 4}, {4, -(1LL << 62), SEEK_SET, -1, 4}};
    for (auto &c : cases) {
       SCOPED_TRACE(testing::Message() << "offset " << c.offset << " whence " << c.whence);

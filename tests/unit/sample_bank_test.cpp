@@ -31,11 +31,17 @@ TEST(SampleBank, ArchiveOfDamagedObjectsLeavesEverySlotEmptyAndTheGameRunsOn)
 {
    Bytes good = make_ogg(1, 22050, 3000);
    std::string text = "no sound here";
-   auto with_length = [](Bytes data, ogg_int64_t frames) { announce_length(data, frames); return data; };
-   std::vector<Bytes> objects = {
-      {}, Bytes(text.begin(), text.end()), Bytes(good.begin(), good.begin() + 300),
-      Bytes(good.begin() + 4, good.end()), with_length(good, 0), with_length(good, 1LL << 31),
-      with_length(good, 1LL << 40)};
+   auto with_length = [](Bytes data, ogg_int64_t frames) {
+      announce_length(data, frames);
+      return data;
+   };
+   std::vector<Bytes> objects = {{},
+                                 Bytes(text.begin(), text.end()),
+                                 Bytes(good.begin(), good.begin() + 300),
+                                 Bytes(good.begin() + 4, good.end()),
+                                 with_length(good, 0),
+                                 with_length(good, 1LL << 31),
+                                 with_length(good, 1LL << 40)};
    bool opens[] = {false, false, false, false, true, true, true};
    while (objects.size() < SOUND_OBJECTS)
       objects.push_back(objects[objects.size() % 7]);
@@ -47,7 +53,8 @@ TEST(SampleBank, ArchiveOfDamagedObjectsLeavesEverySlotEmptyAndTheGameRunsOn)
    for (int i = 0; i < SOUND_OBJECTS; i++) {
       expected.push_back(line("   createing sample %d", i));
       expected.push_back(line(opens[i % 7] ? "   *** sound %d: failed to create sample from ogg"
-                                          : "   *** sound %d: failed to create ogg from buffer", i));
+                                           : "   *** sound %d: failed to create ogg from buffer",
+                              i));
    }
    EXPECT_EQ(log_lines(), expected);
    for (int i = 0; i < SAMPLE_SLOTS; i++)

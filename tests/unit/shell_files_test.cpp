@@ -24,7 +24,6 @@ static Bytes read_file(const char *name)
    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-
 static void set_settings(int w, int s, int m, int h)
 {
    windowed = w;

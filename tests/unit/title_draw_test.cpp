@@ -105,7 +105,8 @@ TEST_F(TitleDraw, MarkerBobsAroundFiftyBesideTheSelectedRow)
          std::vector<int> expected;
          for (int phase : {0, 40, 80}) {
             const double swing = 4 * std::cos(2 * std::acos(-1.0) * (4 * ticks + phase) / 256);
-            ASSERT_GT(std::fabs(swing - std::floor(swing) - 0.5), 0.05) << "a case too close to call";
+            ASSERT_GT(std::fabs(swing - std::floor(swing) - 0.5), 0.05)
+               << "a case too close to call";
             expected.push_back(50 + static_cast<int>(std::lround(swing)));
          }
          const int y = 154 + 20 * row;
@@ -125,9 +126,9 @@ TEST_F(TitleDraw, MarkerBobsAroundFiftyBesideTheSelectedRow)
 TEST_F(TitleDraw, EachStepOf25ShowsOneFigureFiveBesideTheLast)
 {
    menu_page = 1;
-   timer_ticks = 21;     // frame of figure i: (21 / 8 + 7i) mod 4
-   sound_volume = 110;   // 4 figures
-   music_volume = 50;    // 2 figures, their strips starting two further on
+   timer_ticks = 21;    // frame of figure i: (21 / 8 + 7i) mod 4
+   sound_volume = 110;  // 4 figures
+   music_volume = 50;   // 2 figures, their strips starting two further on
    title_draw();
    for (int i = 0; i < 4; i++) {
       const int colour = figure_colour(i % 3, (2 + 7 * i) % 4);

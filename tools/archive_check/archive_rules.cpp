@@ -53,9 +53,9 @@ std::string size_problem(const std::string &layout, int w, int h)
    int want_w, want_h;
    if (!parse_size(layout, &op, &want_w, &want_h))
       return "";
-   bool ok = op == "=" ? (w == want_w && h == want_h)
-           : op == ">=" ? (w >= want_w && h >= want_h)
-           : (w <= want_w && h <= want_h);
+   bool ok = op == "="    ? (w == want_w && h == want_h)
+             : op == ">=" ? (w >= want_w && h >= want_h)
+                          : (w <= want_w && h <= want_h);
    if (ok)
       return "";
    const char *how = op == "=" ? "must be" : op == ">=" ? "must be at least" : "must be at most";
@@ -81,7 +81,8 @@ int expected_type(const std::string &kind)
    return DAT_DATA;
 }
 
-void check_object(const DATAFILE &object, const CatalogueEntry &e, std::vector<std::string> *problems)
+void check_object(const DATAFILE &object, const CatalogueEntry &e,
+                  std::vector<std::string> *problems)
 {
    std::string who = describe(e) + ": ";
    if (object.type != expected_type(e.kind)) {
@@ -205,7 +206,8 @@ std::vector<CatalogueEntry> read_catalogue(const std::string &path, std::string 
          return {};
       }
       if (!is_known_layout(e)) {
-         *error = path + ": " + e.name + " has the unknown layout \"" + e.layout + "\" for a " + e.kind;
+         *error =
+            path + ": " + e.name + " has the unknown layout \"" + e.layout + "\" for a " + e.kind;
          return {};
       }
       catalogue.push_back(e);
@@ -238,8 +240,9 @@ std::vector<std::string> check_sources(const std::vector<CatalogueEntry> &catalo
    // Pictures in the shared palette must carry exactly the palette of the first palette object.
    int shared = palette_index_for(catalogue, catalogue.front());
    PALETTE shared_palette;
-   BITMAP *shared_image = shared < 0 ? nullptr
-      : load_unconverted(source_dir + "/" + catalogue[shared].source, shared_palette);
+   BITMAP *shared_image =
+      shared < 0 ? nullptr
+                 : load_unconverted(source_dir + "/" + catalogue[shared].source, shared_palette);
    if (shared_image)
       destroy_bitmap(shared_image);
    for (const CatalogueEntry &e : catalogue) {

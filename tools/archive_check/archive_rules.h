@@ -30,7 +30,8 @@ std::vector<CatalogueEntry> read_catalogue(const std::string &path, std::string 
 
 // Every way the loaded archive differs from the catalogue, one line each naming the object;
 // empty when it holds everything.
-std::vector<std::string> check_archive(DATAFILE *data, const std::vector<CatalogueEntry> &catalogue);
+std::vector<std::string> check_archive(DATAFILE *data,
+                                       const std::vector<CatalogueEntry> &catalogue);
 
 // Every problem of the source files under source_dir before packing: missing files, images that
 // are not 8-bit indexed or have the wrong size, pictures not in the palette of object 0.

@@ -18,7 +18,8 @@ int main(int argc, char **argv)
 {
    bool sources = argc == 4 && std::strcmp(argv[1], "--sources") == 0;
    if (!sources && argc != 3) {
-      std::fprintf(stderr, "usage: %s ARCHIVE.dat MANIFEST | --sources MANIFEST SOURCE_DIR\n", argv[0]);
+      std::fprintf(stderr, "usage: %s ARCHIVE.dat MANIFEST | --sources MANIFEST SOURCE_DIR\n",
+                   argv[0]);
       return 2;
    }
    std::vector<CatalogueEntry> catalogue = start_catalogue_tool(argv[2]);

@@ -1,7 +1,8 @@
 // contact_sheet.cpp -- mirefen_contact_sheet: draws every object of a built graphics archive onto
 // one labelled picture for review: pictures in their own palettes, walker and tile sheets cell by
 // cell, every glyph of the fonts, the palettes as swatches.
-// Usage: mirefen_contact_sheet ARCHIVE.dat MANIFEST OUT.bmp   (password in MIREFEN_ARCHIVE_PASSWORD)
+// Usage: mirefen_contact_sheet ARCHIVE.dat MANIFEST OUT.bmp   (password in
+// MIREFEN_ARCHIVE_PASSWORD)
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -25,8 +26,8 @@ static int backdrop_colour(int x, int y)
 
 // Copies an 8-bit image into the 32-bit sheet through its palette, scaled; colour 0 left out
 // when the image is drawn as a sprite.
-static void paint(BITMAP *sheet, BITMAP *src, const RGB *pal, int sx, int sy, int w, int h,
-                  int dx, int dy, int scale, bool masked)
+static void paint(BITMAP *sheet, BITMAP *src, const RGB *pal, int sx, int sy, int w, int h, int dx,
+                  int dy, int scale, bool masked)
 {
    for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++) {
@@ -82,7 +83,8 @@ static void draw_cells(BITMAP *sheet, Layout *at, BITMAP *bmp, const RGB *pal, i
    }
 }
 
-static void draw_picture(BITMAP *sheet, Layout *at, BITMAP *bmp, const RGB *pal, const std::string &title)
+static void draw_picture(BITMAP *sheet, Layout *at, BITMAP *bmp, const RGB *pal,
+                         const std::string &title)
 {
    int scale = bmp->w <= 120 && bmp->h <= 120 ? 3 : bmp->w <= 400 && bmp->h <= 240 ? 2 : 1;
    int x, y;
@@ -106,7 +108,8 @@ static void draw_font(BITMAP *sheet, Layout *at, FONT *f, const RGB *pal, const 
       char s[2] = {char(c), 0};
       int i = c - 32;
       // mono fonts take the colour they are drawn in: the pale text colour of the game palette
-      textout_ex(glyphs, f, s, (i % per_row) * (w + 2), (i / per_row) * (h + 2), is_color_font(f) ? -1 : 1, -1);
+      textout_ex(glyphs, f, s, (i % per_row) * (w + 2), (i / per_row) * (h + 2),
+                 is_color_font(f) ? -1 : 1, -1);
    }
    int x, y;
    place(at, glyphs->w * scale, glyphs->h * scale, &x, &y);
@@ -122,8 +125,8 @@ static void draw_palette(BITMAP *sheet, Layout *at, const RGB *pal, const std::s
    place(at, 16 * 10, 16 * 10, &x, &y);
    label(sheet, x, y, title);
    for (int i = 0; i < PAL_SIZE; i++)
-      rectfill(sheet, x + (i % 16) * 10, y + (i / 16) * 10, x + (i % 16) * 10 + 8, y + (i / 16) * 10 + 8,
-               makecol32(pal[i].r * 4, pal[i].g * 4, pal[i].b * 4));
+      rectfill(sheet, x + (i % 16) * 10, y + (i / 16) * 10, x + (i % 16) * 10 + 8,
+               y + (i / 16) * 10 + 8, makecol32(pal[i].r * 4, pal[i].g * 4, pal[i].b * 4));
 }
 
 // Cell width of a sheet the manifest asks to hold at least W x 24 (tiles) or W x 32 (walkers).
@@ -172,7 +175,8 @@ int main(int argc, char **argv)
          else
             draw_picture(sheet, &at, bmp, pal, title);
       } else if (e.kind == "FONT") {
-         draw_font(sheet, &at, static_cast<FONT *>(object.dat), pal, title + " (" + e.layout + " font)");
+         draw_font(sheet, &at, static_cast<FONT *>(object.dat), pal,
+                   title + " (" + e.layout + " font)");
       } else if (e.kind == "PAL") {
          draw_palette(sheet, &at, static_cast<RGB *>(object.dat), title);
       } else {
