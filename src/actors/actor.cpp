@@ -72,6 +72,6 @@ CActor *spawn_actor(int x, int y, int kind, int variant)
    CActor *actor = new CActor(kind, 0);
    actor->x = x;
    actor->y = y;
-   actor->sprite = static_cast<BITMAP *>(gfx_data[sprite_object(kind, variant)].dat);
+   actor->sprite = gfx_bitmap(sprite_object(kind, variant));
    return actor;
 }

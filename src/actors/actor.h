@@ -15,6 +15,9 @@ enum ActorKind {
    LANDING_EFFECT = 4   // shown for 6 ticks where a bouncer landed
 };
 
+// Where a walker looks; walker sheets hold four cells per facing in this order.
+enum Facing { FACE_DOWN = 0, FACE_UP = 1, FACE_LEFT = 2, FACE_RIGHT = 3 };
+
 // update() results
 const int KEEP = 0;
 const int FINISHED = 1;
@@ -46,7 +49,7 @@ public:
    BITMAP *sprite;          // sprite or sheet from the graphics archive, borrowed; none = invisible
    int frame;               // animation frame
    int frame_ticks;         // ticks since frame last advanced
-   int facing;              // 0 down, 1 up, 2 left, 3 right
+   int facing;              // Facing
    int facing_hold;         // ticks before an AI actor may turn again
    int wandering;           // 1 while walking to (target_x, target_y)
    int entering;            // 1 until first inside the inner box

@@ -10,7 +10,6 @@ static const double FROG_SPEED = 1.5;
 static const double PLAYER_SPEED = 1.0;
 static const double GRAVITY = 0.1;       // added to a bouncer's fall speed every tick
 static const double BOUNCER_STEP = 3.0;  // pixels a bouncer moves left every tick
-static const int MAP_RIGHT_EDGE = 240;   // a bouncer comes into view here
 static const int BOUNCER_GONE_X = -50;
 static const int MARK_FRAMES = 8;
 static const int MARK_FRAME_TICKS = 4;
@@ -25,8 +24,6 @@ static const int ARRIVED_DISTANCE = 32;   // a wander ends this close to its tar
 static const int NEAR_DISTANCE_SQUARED = 400;  // actors closer than 20 pixels are fled from
 static const double PLAYER_WEIGHT = 1.0;       // how hard a frog is pushed away from the player...
 static const double OTHER_WEIGHT = 0.2;        // ...and from anything else
-
-enum Facing { FACE_DOWN = 0, FACE_UP = 1, FACE_LEFT = 2, FACE_RIGHT = 3 };
 
 // An axis-aligned box whose bounds are exclusive.
 struct Box {
@@ -72,7 +69,8 @@ static int update_bouncer(CActor &a, CMap *map)
    a.x -= BOUNCER_STEP;
    if (a.x < BOUNCER_GONE_X)
       return FINISHED;
-   if (a.counter == 0 && a.x < MAP_RIGHT_EDGE) {
+   // It comes into view as it passes the map's right edge.
+   if (a.counter == 0 && a.x < CELL_SIZE * map->width) {
       a.counter = 1;
       play_effect(SFX_BOUNCER_NEAR, trunc_int(a.x), trunc_int(a.y));
    }

@@ -3,7 +3,8 @@
 #include <allegro.h>
 #include "shell/archive.h"
 #include "shell/display.h"
-#include "shell/loop.h"
+#include "shell/input.h"
+#include "shell/state.h"
 #include "sound/sample_bank.h"
 
 static const int THANKS_TICKS = 250;  // 5 s
@@ -11,16 +12,16 @@ static const int DARKENING = 52;      // light level of the picture behind the t
 
 static void darken_title()
 {
-   blit((BITMAP *)gfx_data[GFX_TITLE].dat, back_buffer, 0, 0, 0, 0, 320, 240);
+   copy_to_back_buffer(gfx_bitmap(GFX_TITLE));
    drawing_mode(DRAW_MODE_TRANS, NULL, 0, 0);
    color_map = &light_table;
-   rectfill(back_buffer, 0, 0, 319, 239, DARKENING);
+   rectfill(back_buffer, 0, 0, BUFFER_WIDTH - 1, BUFFER_HEIGHT - 1, DARKENING);
    solid_mode();
 }
 
 static void write_line(const char *text, int y)
 {
-   textout_centre_ex(back_buffer, (FONT *)gfx_data[GFX_FONT_TEXT].dat, text, 160, y, -1, -1);
+   textout_centre_ex(back_buffer, gfx_font(GFX_FONT_TEXT), text, BUFFER_WIDTH / 2, y, -1, -1);
 }
 
 void thanks_screen()
@@ -34,8 +35,7 @@ void thanks_screen()
 
    logic_ticks = 0;
    // ESC may still be held from leaving the menu: only a new press ends the card early.
-   while (key[KEY_ESC])
-      ;
+   wait_key_up(KEY_ESC);
    while (logic_ticks < THANKS_TICKS && !key[KEY_ESC])
       ;
 }

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include "shell/archive.h"
 #include "shell/display.h"
-#include "shell/loop.h"
+#include "shell/product.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
+#include "shell/state.h"
 #include "sound/sample_bank.h"
 
 int menu_page = 0;
@@ -24,11 +24,11 @@ static const int VOLUME_STEP = 25;
 static const int MAX_VOLUME = 250;
 static const int FIGURES_X = 118;  // the first volume figure; each next one 5 pixels right
 static const int FIGURE_SPACING = 5;
-static const int SCREEN_WIDTH = 320;
 
-static FONT *data_font(int index)
+void reset_menu()
 {
-   return (FONT *)gfx_data[index].dat;
+   menu_page = MAIN_PAGE;
+   menu_selection = ROW_PLAY;
 }
 
 static int last_row()
@@ -113,7 +113,7 @@ void title_logic()
 
 static void draw_row(const char *text, int row)
 {
-   textout_ex(back_buffer, data_font(GFX_FONT_MENU), text, ROW_X, FIRST_ROW_Y + ROW_SPACING * row,
+   textout_ex(back_buffer, gfx_font(GFX_FONT_MENU), text, ROW_X, FIRST_ROW_Y + ROW_SPACING * row,
               -1, -1);
 }
 
@@ -136,11 +136,11 @@ static void draw_rows()
 // figures past the right edge are not drawn, which leaves the same picture.
 static void draw_volume_figures(BITMAP *scratch, int volume, int y, int strip_offset)
 {
-   const int visible = (SCREEN_WIDTH - FIGURES_X) / FIGURE_SPACING + 1;
+   const int visible = (BUFFER_WIDTH - FIGURES_X) / FIGURE_SPACING + 1;
    int figures = std::min(volume / VOLUME_STEP, visible);
    for (int i = 0; i < figures; i++) {
       int frame = (timer_ticks / 8 + 7 * i) % 4;
-      BITMAP *strip = (BITMAP *)gfx_data[GFX_FROG_0 + (i + strip_offset) % 3].dat;
+      BITMAP *strip = gfx_bitmap(GFX_FROG_0 + (i + strip_offset) % 3);
       blit(strip, scratch, 16 * frame, 0, 0, 0, 16, 32);
       draw_sprite(back_buffer, scratch, FIGURES_X + FIGURE_SPACING * i, y);
    }
@@ -148,7 +148,7 @@ static void draw_volume_figures(BITMAP *scratch, int volume, int y, int strip_of
 
 static void draw_marker()
 {
-   BITMAP *marker = (BITMAP *)gfx_data[GFX_MARKER].dat;
+   BITMAP *marker = gfx_bitmap(GFX_MARKER);
    int y = FIRST_ROW_Y + 4 + ROW_SPACING * menu_selection;
    for (int phase = 0; phase <= 80; phase += 40) {
       // One swing every 64 ticks; the angle is kept within the turn (256 units) because the
@@ -161,8 +161,8 @@ static void draw_marker()
 
 void title_draw()
 {
-   blit((BITMAP *)gfx_data[GFX_TITLE].dat, back_buffer, 0, 0, 0, 0, 320, 240);
-   textprintf_ex(back_buffer, data_font(GFX_FONT_SMALL), 304, 2, 0, -1, "v%s", GAME_VERSION);
+   copy_to_back_buffer(gfx_bitmap(GFX_TITLE));
+   textprintf_ex(back_buffer, gfx_font(GFX_FONT_SMALL), 304, 2, 0, -1, "v%s", GAME_VERSION);
    draw_rows();
    if (menu_page == OPTIONS_PAGE) {
       BITMAP *scratch = create_bitmap(16, 32);

@@ -5,6 +5,9 @@
 extern int menu_page;       // 0 = main page, 1 = options page
 extern int menu_selection;  // selected row on the page, from 0
 
+// Main page, first row: how start-up opens the menu.
+void reset_menu();
+
 // One logic step of the menu: reads at most one buffered key.
 void title_logic();
 

@@ -11,7 +11,7 @@ static const char SFX_FILE[] = "data/sfx.dat";
 
 RGB *game_palette()
 {
-   return (RGB *)gfx_data[GFX_GAME_PAL].dat;
+   return gfx_palette(GFX_GAME_PAL);
 }
 
 // Allegro's loader crashes on truncated or damaged files, so only a file whose structure holds

@@ -9,6 +9,20 @@ extern DATAFILE *gfx_data;     // "data/gfx.dat": pictures, fonts, palettes
 extern DATAFILE *sfx_data;     // "data/sfx.dat": Ogg Vorbis sounds as raw data
 extern COLOR_MAP light_table;  // row c shades every colour of the game palette to light level c
 
+// Objects of the graphics archive by index, as the kind the catalogue gives them; borrowed.
+inline BITMAP *gfx_bitmap(int index)
+{
+   return static_cast<BITMAP *>(gfx_data[index].dat);
+}
+inline FONT *gfx_font(int index)
+{
+   return static_cast<FONT *>(gfx_data[index].dat);
+}
+inline RGB *gfx_palette(int index)
+{
+   return static_cast<RGB *>(gfx_data[index].dat);
+}
+
 // Palette object 0, changed in place at start-up; what every fade-in and mode switch uses.
 RGB *game_palette();
 

@@ -5,6 +5,9 @@
 #include "shell/archive.h"
 #include "shell/log.h"
 #include "shell/settings.h"
+#include "shell/product.h"
+// Upward, and the only such call in the shell services: a display that cannot be re-opened in
+// either mode leaves nothing to run on, so the mode switch shuts the program down in order.
 #include "shell/startup.h"
 
 BITMAP *back_buffer = nullptr;
@@ -17,6 +20,11 @@ void present_frame(BITMAP *bmp)
    acquire_bitmap(screen);
    stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, 0, 0, SCREEN_W, SCREEN_H);
    release_bitmap(screen);
+}
+
+void copy_to_back_buffer(BITMAP *picture)
+{
+   blit(picture, back_buffer, 0, 0, 0, 0, BUFFER_WIDTH, BUFFER_HEIGHT);
 }
 
 static int display_card(int windowed_mode)

@@ -2,12 +2,19 @@
 #pragma once
 #include <allegro.h>
 
+const int BUFFER_WIDTH = 320;  // the back buffer; the screen shows it doubled
+const int BUFFER_HEIGHT = 240;
+const int FADE_SPEED = 16;  // every fade in and out of the game
+
 // --- Display state ---
-extern BITMAP *back_buffer;    // 320x240, 8-bit: every screen draws here
+extern BITMAP *back_buffer;    // BUFFER_WIDTH x BUFFER_HEIGHT, 8-bit: every screen draws here
 extern int screenshot_number;  // the next screenshot number to try; never reset during a run
 
 // Copies bmp onto the whole screen, each pixel becoming a 2x2 block.
 void present_frame(BITMAP *bmp);
+
+// Copies a full-screen picture (splash, title) whole into the back buffer.
+void copy_to_back_buffer(BITMAP *picture);
 
 // Opens the 640x480 display, windowed or full screen, and keeps the game running in the
 // background; false when the mode cannot be set.

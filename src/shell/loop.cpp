@@ -1,40 +1,24 @@
-// loop.cpp -- the fixed 50 Hz tick, the game states and the main loop.
+// loop.cpp -- the main loop: pending ticks become logic steps, then one drawn frame.
 #include "shell/loop.h"
 #include <allegro.h>
 #include "screens/title.h"
 #include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/input.h"
 #include "shell/log.h"
+#include "shell/state.h"
 #include "sound/sample_bank.h"
-
-std::atomic<int> logic_ticks(0);
-std::atomic<int> timer_ticks(0);
-int game_state = NO_STATE;
-
-static const char *const STATE_NAMES[] = {"n/a", "TITLE", "GOTO_TITLE", "PLAY", "QUIT"};
 
 // What one pass of the loop keeps between passes.
 static int running = 1;
 static int fade_in_pending = 0;
 static int first_frame = 1;
 
-void tick_callback()
-{
-   logic_ticks++;
-   timer_ticks++;
-}
-
-void set_game_state(int state)
-{
-   game_state = state;
-   log_message("\n Switching state to %s", STATE_NAMES[state]);
-}
-
 static void enter_title()
 {
    set_game_state(TITLE);
    fade_in_pending = 1;
-   clear_keybuf();
+   flush_keys();
    play_music(SFX_MUSIC_TITLE);
 }
 
@@ -47,8 +31,7 @@ static void screenshot_key()
    int saved_logic = logic_ticks;
    int saved_timer = timer_ticks;
    take_screenshot(back_buffer);
-   while (key[KEY_F1])
-      ;
+   wait_key_up(KEY_F1);
    logic_ticks = saved_logic;
    timer_ticks = saved_timer;
 }
@@ -86,7 +69,7 @@ void draw_frame()
    first_frame = 0;
    present_frame(back_buffer);
    if (fade_in_pending) {
-      fade_in(game_palette(), 16);
+      fade_in(game_palette(), FADE_SPEED);
       fade_in_pending = 0;
    }
 }

@@ -8,7 +8,10 @@
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/log.h"
+#include "shell/input.h"
 #include "shell/loop.h"
+#include "shell/product.h"
+#include "shell/state.h"
 #include "shell/settings.h"
 #include "sound/sample_bank.h"
 
@@ -42,7 +45,7 @@ static void show_please_wait()
 
 static void show_picture(int index)
 {
-   blit((BITMAP *)gfx_data[index].dat, back_buffer, 0, 0, 0, 0, 320, 240);
+   copy_to_back_buffer(gfx_bitmap(index));
    present_frame(back_buffer);
 }
 
@@ -57,12 +60,12 @@ static void wait_splash(int ticks)
 static void run_splashes()
 {
    wait_splash(FIRST_SPLASH_TICKS);
-   fade_out(16);
+   fade_out(FADE_SPEED);
    show_picture(GFX_SPLASH_SECOND);
-   fade_in((RGB *)gfx_data[GFX_SPLASH_PAL].dat, 16);
+   fade_in(gfx_palette(GFX_SPLASH_PAL), FADE_SPEED);
    timer_ticks = 0;
    wait_splash(SECOND_SPLASH_TICKS);
-   fade_out(16);
+   fade_out(FADE_SPEED);
 }
 
 bool init_game()
@@ -93,7 +96,7 @@ bool init_game()
       log_message("  *** failed");
 
    log_message(" allocating memory buffers");
-   back_buffer = create_bitmap(320, 240);
+   back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
    if (!back_buffer)
       return fail("%s:\nFailed to allocate memory for buffers.");
 
@@ -130,8 +133,7 @@ bool init_game()
    if (install_keyboard() != 0)
       return fail("%s:\nFailed to install keyboard.");
 
-   menu_selection = 0;
-   menu_page = 0;
+   reset_menu();
 
    log_message(" init OK!");
    init_ok = 1;
@@ -175,7 +177,7 @@ int run_game()
       exit_game();
       return -1;
    }
-   clear_keybuf();
+   flush_keys();
    set_game_state(GOTO_TITLE);
    main_loop();
    thanks_screen();

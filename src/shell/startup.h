@@ -1,9 +1,6 @@
 // startup.h -- bringing the program up and taking it down again.
 #pragma once
 
-const char GAME_NAME[] = "Mirefen";  // window title, log header, first line of every message
-const char GAME_VERSION[] = "1.0";
-
 extern int init_ok;  // set by the last step of start-up; only then are the settings saved at exit
 
 // Every start-up step in order, logged; false after a failure was logged and shown to the user.

@@ -1,6 +1,5 @@
 // sample_bank.cpp -- the decoded sounds, positional effects and looped music.
 #include "sound/sample_bank.h"
-#include "play/game.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 #include "sound/ogg_stream.h"
@@ -10,7 +9,11 @@
 SAMPLE *sample_bank[SAMPLE_SLOTS];
 SAMPLE *current_music = nullptr;
 
-// Effects farther than this squared distance from the player are not played at all.
+// The listener's coordinates, owned by play; null while no game runs.
+static const double *listener_x = nullptr;
+static const double *listener_y = nullptr;
+
+// Effects farther than this squared distance from the listener are not played at all.
 static const int HEARING_LIMIT = 64000;
 static const int CENTRE_PAN = 128;
 static const int NORMAL_PITCH = 1000;
@@ -79,19 +82,30 @@ static int pan_for(int dx)
    return pan < 0 ? 0 : pan;
 }
 
+void set_listener(const double *x, const double *y)
+{
+   listener_x = x;
+   listener_y = y;
+}
+
+void clear_listener()
+{
+   set_listener(nullptr, nullptr);
+}
+
 void play_effect(int index, int x, int y)
 {
    if (sound_volume == 0)
       return;
    // The whole game shares one rand() sequence: every played effect draws its pitch, even from
    // an empty slot, and effects out of hearing draw nothing.
-   if (!player) {
+   if (!listener_x || !listener_y) {
       int r = std::rand();
       play_once(index, sound_volume, CENTRE_PAN, 900 + r % 200);
       return;
    }
-   int dx = x - static_cast<int>(player->x);
-   int dy = y - static_cast<int>(player->y);
+   int dx = x - static_cast<int>(*listener_x);
+   int dy = y - static_cast<int>(*listener_y);
    int d = dx * dx + dy * dy;
    if (d > HEARING_LIMIT)
       return;

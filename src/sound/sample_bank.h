@@ -16,7 +16,13 @@ void unload_sample_bank();
 
 SAMPLE *get_sample(int index);
 
-// Plays sample index once as heard at pixel (x, y): louder near the player, panned by the
+// Where effects are heard from: play points this at the player's coordinates for the length of
+// a game, so that an effect fired in the middle of a tick hears the player where it has just
+// moved. Without a listener (the title screen) effects sound centred at full effects volume.
+void set_listener(const double *x, const double *y);
+void clear_listener();
+
+// Plays sample index once as heard at pixel (x, y): louder near the listener, panned by the
 // horizontal distance, at a slightly random pitch. Draws rand() as the pitch needs it.
 void play_effect(int index, int x, int y);
 

@@ -9,6 +9,7 @@
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/loop.h"
+#include "shell/state.h"
 
 class Loop : public testing::Test {
 protected:

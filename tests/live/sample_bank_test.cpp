@@ -6,10 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include "actors/actor.h"
 #include "rand_sequence.h"
 #include "sound_archive.h"
-#include "play/game.h"
 #include "scratch_dir.h"
 #include "shell/settings.h"
 #include "sound/sample_bank.h"
@@ -61,7 +59,9 @@ protected:
    ScratchDir dir;
    std::vector<Bytes> objects;
    std::vector<DATAFILE> archive;
-   CActor hero{PLAYER, 1};
+   struct Position {
+      double x, y;
+   } hero;  // the player, heard from
 
    void SetUp() override
    {
@@ -75,11 +75,11 @@ protected:
       music_volume = 100;
       hero.x = 100.7;
       hero.y = 50.2;
-      player = &hero;
+      set_listener(&hero.x, &hero.y);
    }
    void TearDown() override
    {
-      player = nullptr;
+      clear_listener();
       unload_sample_bank();
    }
 };
@@ -118,7 +118,7 @@ TEST_F(Sound, EffectsArePlacedByTheirDistanceFromThePlayer)
 
 TEST_F(Sound, WithoutAPlayerEffectsPlayFullAndCentredAtALowerPitch)
 {
-   player = nullptr;
+   clear_listener();
    std::vector<int> draws = draws_after(17);
    play_effect(SFX_MENU, 0, 0);
    Voice voice = voice_playing(SFX_MENU);
@@ -131,8 +131,11 @@ TEST_F(Sound, WithoutAPlayerEffectsPlayFullAndCentredAtALowerPitch)
 TEST_F(Sound, AtEffectsVolumeZeroNothingPlaysAndNothingIsDrawn)
 {
    sound_volume = 0;
-   for (CActor *listener : {&hero, static_cast<CActor *>(nullptr)}) {
-      player = listener;
+   for (Position *listener : {&hero, static_cast<Position *>(nullptr)}) {
+      if (listener)
+         set_listener(&listener->x, &listener->y);
+      else
+         clear_listener();
       std::vector<int> draws = draws_after(5);
       play_effect(SFX_BOUNCER_NEAR, 100, 50);
       EXPECT_EQ(draws_used(draws), 0);

@@ -7,7 +7,7 @@
 #include "screens/thanks.h"
 #include "shell/archive.h"
 #include "shell/display.h"
-#include "shell/loop.h"
+#include "shell/state.h"
 
 namespace {
 

@@ -5,10 +5,9 @@
 #include <initializer_list>
 #include <vector>
 #include "sound_archive.h"
-#include "play/game.h"
 #include "scratch_dir.h"
 #include "screens/title.h"
-#include "shell/loop.h"
+#include "shell/state.h"
 #include "shell/settings.h"
 #include "sound/sample_bank.h"
 #include "sfx_data.h"
@@ -129,7 +128,7 @@ protected:
          objects.push_back(make_ogg(1, 22050, 22050));
       std::vector<DATAFILE> archive = archive_of(objects);
       load_sample_bank(archive.data());
-      player = nullptr;
+      clear_listener();
       sound_volume = 100;
    }
    void TearDown() override

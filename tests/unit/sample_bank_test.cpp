@@ -2,7 +2,6 @@
 #include "sound/sample_bank.h"
 #include "sound_archive.h"
 #include "scratch_dir.h"
-#include "play/game.h"
 #include "shell/settings.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -62,7 +61,7 @@ TEST(SampleBank, ArchiveOfDamagedObjectsLeavesEverySlotEmptyAndTheGameRunsOn)
 
    // Playing the empty slots is silent and harmless, and still draws the pitch.
    sound_volume = music_volume = 200;
-   player = nullptr;
+   clear_listener();
    std::srand(11);
    std::rand();
    std::rand();

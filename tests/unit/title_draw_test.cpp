@@ -9,7 +9,7 @@
 #include "screens/title.h"
 #include "shell/archive.h"
 #include "shell/display.h"
-#include "shell/loop.h"
+#include "shell/state.h"
 #include "shell/settings.h"
 
 namespace {
