@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include "screens/thanks.h"
 #include "screens/title.h"
 #include "shell/archive.h"
@@ -20,11 +21,21 @@ int init_ok = 0;
 static const int FIRST_SPLASH_TICKS = 400;   // 8 s from the moment the first splash is shown
 static const int SECOND_SPLASH_TICKS = 200;  // 4 s after the second splash has faded in
 
-// Logs the failure and tells the user in two lines: the product name, then the reason.
+// Tells the user in two lines: the product name, then the reason. Without a system driver (no
+// display) the library prints the text as it is, with no line break of its own, so the two
+// messages of a failed start would run together: there each message ends its line.
+static void report(const char *fmt)
+{
+   const bool printed = !system_driver || !system_driver->message;
+   std::string text = printed ? std::string(fmt) + "\n" : fmt;
+   allegro_message(text.c_str(), GAME_NAME);
+}
+
+// Logs the failure and reports it.
 static bool fail(const char *fmt)
 {
    log_message("  *** failed");
-   allegro_message(fmt, GAME_NAME);
+   report(fmt);
    return false;
 }
 
@@ -39,7 +50,7 @@ static void use_default_settings()
 static void show_please_wait()
 {
    clear_bitmap(back_buffer);
-   textout_centre_ex(back_buffer, font, "please wait...", 160, 200, 1, -1);
+   textout_centre_ex(back_buffer, font, "please wait...", BUFFER_WIDTH / 2, 200, 1, -1);
    present_frame(back_buffer);
 }
 
@@ -68,12 +79,8 @@ static void run_splashes()
    fade_out(FADE_SPEED);
 }
 
-bool init_game()
+static bool start_library()
 {
-   truncate_log();
-   log_message("%s v%s log file\n---------------------------------------------\n", GAME_NAME,
-               GAME_VERSION);
-
    log_message("\nInit game:");
    log_message(" initializing allegro");
    if (allegro_init() != 0)
@@ -90,11 +97,17 @@ bool init_game()
    log_message(" setting color depth (8)");
    set_color_depth(8);
 
+   // Sound is welcome but not needed: the game runs on silently.
    log_message(" installing sound");
    reserve_voices(64, 0);
    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL) != 0)
       log_message("  *** failed");
+   return true;
+}
 
+// The back buffer, the settings (they choose the display mode) and the display.
+static bool open_screen()
+{
    log_message(" allocating memory buffers");
    back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
    if (!back_buffer)
@@ -112,7 +125,12 @@ bool init_game()
    if (!open_display(windowed))
       return fail("%s:\nFailed to enter gfx mode.");
    show_please_wait();
+   return true;
+}
 
+// The archives, then the slow part (decoding the sounds, the light table) behind the first splash.
+static bool load_game_data()
+{
    log_message(" loading data");
    if (!load_archives())
       return fail("%s:\nFailed to load data.");
@@ -128,13 +146,22 @@ bool init_game()
    derive_game_palette(game_palette());
    set_palette(game_palette());
    create_light_table(&light_table, game_palette(), 0, 0, 0, NULL);
+   return true;
+}
+
+bool init_game()
+{
+   truncate_log();
+   log_message("%s v%s log file\n---------------------------------------------\n", GAME_NAME,
+               GAME_VERSION);
+   if (!start_library() || !open_screen() || !load_game_data())
+      return false;
 
    log_message(" installing keyboard");
    if (install_keyboard() != 0)
       return fail("%s:\nFailed to install keyboard.");
 
    reset_menu();
-
    log_message(" init OK!");
    init_ok = 1;
 
@@ -173,7 +200,7 @@ void exit_game()
 int run_game()
 {
    if (!init_game()) {
-      allegro_message("%s:\nFailed to init game.", GAME_NAME);
+      report("%s:\nFailed to init game.");
       exit_game();
       return -1;
    }

@@ -83,8 +83,9 @@ class NoDisplay(unittest.TestCase):
             run = subprocess.run([os.environ["MIREFEN_BIN"]], cwd=folder, env=env,
                                  capture_output=True, text=True, timeout=60)
             self.assertEqual(run.returncode, 255)
-            self.assertIn("Mirefen:\nFailed to init allegro.", run.stdout + run.stderr)
-            self.assertIn("Mirefen:\nFailed to init game.", run.stdout + run.stderr)
+            # Each message on lines of its own, in order.
+            self.assertIn("Mirefen:\nFailed to init allegro.\nMirefen:\nFailed to init game.\n",
+                          run.stdout + run.stderr)
             with open(os.path.join(folder, "log.txt")) as log:
                 lines = log.read().split("\n")
             self.assertEqual(lines[4:], ["Init game:", " initializing allegro", "  *** failed"]
@@ -107,7 +108,7 @@ class NormalRun(unittest.TestCase):
     def test_run_from_defaults_saves_the_default_settings(self):
         with Game() as game:
             game.start_to_title()
-            game.hold("F1")
+            game.screenshot()
             game.quit_from_title()
             game.press("Escape")    # ends the thanks card early
             self.assertEqual(game.wait_exit(), 0)

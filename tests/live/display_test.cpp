@@ -4,6 +4,7 @@
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/settings.h"
+#include "stand_in_gfx.h"
 
 TEST(Display, ToggleTwiceReturnsToTheFirstModeRestoringThePaletteEachTime)
 {
@@ -13,10 +14,8 @@ TEST(Display, ToggleTwiceReturnsToTheFirstModeRestoringThePaletteEachTime)
       pal[i].g = 63 - i % 64;
       pal[i].b = (i / 4) % 64;
    }
-   DATAFILE fake_gfx[GFX_TILES + 2] = {};
-   fake_gfx[GFX_GAME_PAL].dat = pal;
-   fake_gfx[GFX_TILES + 1].type = DAT_END;
-   gfx_data = fake_gfx;
+   StandInGfx gfx;
+   gfx.put(GFX_GAME_PAL, pal);
 
    windowed = 1;
    for (int expected : {0, 1}) {
@@ -30,5 +29,4 @@ TEST(Display, ToggleTwiceReturnsToTheFirstModeRestoringThePaletteEachTime)
       for (int i = 0; i < 256; i++)
          ASSERT_TRUE(now[i].r == pal[i].r && now[i].g == pal[i].g && now[i].b == pal[i].b) << i;
    }
-   gfx_data = nullptr;
 }

@@ -1,7 +1,7 @@
 // Tests of the main loop's states and tick arithmetic, with the real keyboard and display.
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -10,31 +10,23 @@
 #include "shell/display.h"
 #include "shell/loop.h"
 #include "shell/state.h"
+#include "stand_in_gfx.h"
 
 class Loop : public testing::Test {
 protected:
    ScratchDir dir;
    PALETTE pal;
-   DATAFILE fake_gfx[GFX_TILES + 2] = {};
+   StandInGfx gfx;
+   StandInBuffer buffer;
 
    void SetUp() override
    {
       for (int i = 0; i < 256; i++)
          pal[i].r = pal[i].g = pal[i].b = i / 4;
-      fake_gfx[GFX_GAME_PAL].dat = pal;
-      fake_gfx[GFX_TILES + 1].type = DAT_END;
-      gfx_data = fake_gfx;
-      back_buffer = create_bitmap(320, 240);
-      clear_bitmap(back_buffer);
+      gfx.put(GFX_GAME_PAL, pal);
       game_state = NO_STATE;
       logic_ticks = 0;
       timer_ticks = 0;
-   }
-   void TearDown() override
-   {
-      destroy_bitmap(back_buffer);
-      back_buffer = nullptr;
-      gfx_data = nullptr;
    }
 };
 
@@ -91,11 +83,12 @@ TEST_F(Loop, ScreenshotKeyDropsTheTimeItWasHeld)
    logic_ticks = 3;
    timer_ticks = 40;
    key[KEY_F1] = 1;
+   // Ticks come while the key is held, once the shot is saved (the step has read the clocks).
    std::thread holder([] {
-      for (int i = 0; i < 10; i++) {
-         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (!std::filesystem::exists("mirefen_000.bmp"))
+         std::this_thread::yield();
+      for (int i = 0; i < 10; i++)
          tick_callback();
-      }
       key[KEY_F1] = 0;
    });
    logic_step();

@@ -2,20 +2,22 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include "screens/thanks.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/state.h"
+#include "stand_in_gfx.h"
 
 namespace {
 
 class Thanks : public testing::Test {
 protected:
-   DATAFILE objects[GFX_TILES + 2] = {};
+   StandInGfx gfx;
+   StandInBuffer buffer;
    BITMAP *picture = nullptr;
-   std::atomic<int> stage{0};  // how far the scripted keys and clock have gone
+   std::atomic<int> stage{0};      // how far the scripted keys have gone
+   std::atomic<bool> done{false};  // the card has returned
 
    void SetUp() override
    {
@@ -23,27 +25,21 @@ protected:
       for (int i = 0; i < 256; i++)
          pal[i].r = pal[i].g = pal[i].b = i / 4;
       create_light_table(&light_table, pal, 0, 0, 0, nullptr);
-      picture = create_bitmap(320, 240);
+      picture = gfx.bitmap(GFX_TITLE, 320, 240);
       for (int x = 0; x < 320; x++)
          for (int y = 0; y < 240; y++)
             putpixel(picture, x, y, (x + 7 * y) % 256);
-      objects[GFX_TITLE].dat = picture;
-      objects[GFX_FONT_TEXT].dat = font;
-      objects[GFX_TILES + 1].type = DAT_END;
-      gfx_data = objects;
-      back_buffer = create_bitmap(320, 240);
+      gfx.put(GFX_FONT_TEXT, font);
       key[KEY_ESC] = key[KEY_SPACE] = key[KEY_ENTER] = 0;
+      logic_ticks = 1000;  // the card starts its own clock: 0 means it is up
    }
-   void TearDown() override
-   {
-      key[KEY_ESC] = key[KEY_SPACE] = key[KEY_ENTER] = 0;
-      destroy_bitmap(back_buffer);
-      back_buffer = nullptr;
-      gfx_data = nullptr;
-      destroy_bitmap(picture);
-   }
+   void TearDown() override { key[KEY_ESC] = key[KEY_SPACE] = key[KEY_ENTER] = 0; }
 
-   static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+   static void wait_until_card_is_up()
+   {
+      while (logic_ticks != 0)
+         std::this_thread::yield();
+   }
 };
 
 // ESC still held from the menu does not end the card: it must be let go and pressed again.
@@ -51,17 +47,29 @@ TEST_F(Thanks, HeldEscapeMustBeReleasedAndPressedAgain)
 {
    key[KEY_ESC] = 1;
    std::thread keys([this] {
-      pause();
-      stage = 1;
-      key[KEY_ESC] = 0;
-      pause();
-      stage = 2;
-      key[KEY_ESC] = 1;
+      wait_until_card_is_up();
+      for (int i = 0; i < 100; i++)  // the time ESC is held counts, but does not end the card
+         tick_callback();
+      // Let go and press again until the card has seen both, however slowly it runs.
+      // A card that never answers ESC is ended by its clock instead, and the test fails.
+      for (int toggles = 0; !done; toggles++) {
+         key[KEY_ESC] = 0;
+         stage = 1;
+         std::this_thread::yield();
+         stage = 2;
+         key[KEY_ESC] = 1;
+         std::this_thread::yield();
+         if (toggles == 1000000)
+            for (int i = 0; i < 300; i++)
+               tick_callback();
+      }
    });
    thanks_screen();
-   EXPECT_EQ(stage, 2);
-   EXPECT_LT(logic_ticks, 250) << "ended by the key, not the clock";
+   done = true;
+   const int ended_at = logic_ticks;
    keys.join();
+   EXPECT_EQ(stage, 2) << "ended before ESC was let go and pressed again";
+   EXPECT_EQ(ended_at, 100) << "ended by the key, on the clock that ran while ESC was held";
 
    // The title picture at light level 52, with the three lines of text on it.
    for (int y = 0; y < 240; y++)
@@ -87,15 +95,15 @@ TEST_F(Thanks, OtherKeysDoNotShortenTheCard)
 {
    key[KEY_SPACE] = key[KEY_ENTER] = 1;
    std::thread clock([this] {
-      pause();
-      stage = 1;
-      for (int i = 0; i < 300; i++)
+      wait_until_card_is_up();
+      while (!done)
          tick_callback();
    });
    thanks_screen();
-   EXPECT_EQ(stage, 1);
-   EXPECT_GE(logic_ticks, 250);
+   const int ended_at = logic_ticks;
+   done = true;
    clock.join();
+   EXPECT_GE(ended_at, 250);
 }
 
 }  // namespace

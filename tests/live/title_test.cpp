@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
+#include "shell/input.h"
 #include "sound_archive.h"
 #include "scratch_dir.h"
 #include "screens/title.h"
@@ -21,7 +22,7 @@ protected:
       game_state = TITLE;
       sound_volume = 0;  // no effect sounds, so the only rand() draw is the menu's own
       music_volume = 100;
-      clear_keybuf();
+      flush_keys();
       key[KEY_LEFT] = key[KEY_RIGHT] = 0;
    }
    void TearDown() override { key[KEY_LEFT] = key[KEY_RIGHT] = 0; }

@@ -15,7 +15,7 @@ def main(build):
     with Game(gfx=None, sfx=None, workdir=build) as game:
         before = set(game.screenshots())
         game.start_to_title()
-        game.hold("F1")
+        game.screenshot()
         game.quit_from_title()
         game.press("Escape")   # leaves the thanks screen
         code = game.wait_exit()

@@ -178,6 +178,23 @@ class Game:
     def press(self, key):
         self.hold(key, 0.08)
 
+    def screenshot(self, timeout=10):
+        """Holds F1 until the game has written a new screenshot, then lets go; returns its path.
+        While F1 is held the game stands still, so the shot is of the moment the key went down."""
+        before = set(self.screenshots())
+        self.focus()
+        self._xdotool("keydown", "F1")
+        deadline = time.monotonic() + timeout
+        try:
+            while time.monotonic() < deadline:
+                new = [p for p in self.screenshots() if p not in before]
+                if new:
+                    return new[0]
+                time.sleep(0.02)
+            raise AssertionError("no screenshot within %d s; log:\n%s" % (timeout, self.log()))
+        finally:
+            self._xdotool("keyup", "F1")
+
     # --- common routes through the game ---
     def start_to_title(self):
         """Starts the game and passes both splash screens with SPACE."""

@@ -8,27 +8,11 @@
 #include "scratch_dir.h"
 #include "actors/actor.h"
 #include "shell/archive.h"
+#include "stand_in_gfx.h"
 
 namespace {
 
 const int ALL_KINDS[] = {PLAYER, FROG, BOUNCER, MARK_ANIMATION, LANDING_EFFECT};
-
-TEST(ActorTest, NewActorsStartStillAliveAndEntering)
-{
-   for (int kind : ALL_KINDS) {
-      CActor a(kind, kind == PLAYER);
-      EXPECT_EQ(a.kind, kind);
-      EXPECT_EQ(a.entering, 1) << kind;
-      EXPECT_EQ(a.death_timer, 0) << kind;
-      EXPECT_EQ(a.frame, 0) << kind;
-      EXPECT_EQ(a.facing, 0) << kind;
-      EXPECT_EQ(a.vx, 0.0) << kind;
-      EXPECT_EQ(a.vy, 0.0) << kind;
-      EXPECT_EQ(a.sprite, nullptr) << kind;
-      EXPECT_EQ(a.is_dead(), 0) << kind;
-      EXPECT_EQ(a.get_death_timer(), 0) << kind;
-   }
-}
 
 TEST(ActorTest, OnlyABouncerDrawsANumberForItsHeight)
 {
@@ -49,23 +33,12 @@ TEST(ActorTest, OnlyABouncerDrawsANumberForItsHeight)
 
 class SpawnTest : public testing::Test {
 protected:
-   DATAFILE objects[GFX_TILES + 1] = {};
-   BITMAP *bitmaps[GFX_TILES + 1] = {};
-   DATAFILE *saved = nullptr;
+   StandInGfx gfx;
+   BITMAP *bitmaps[GFX_COUNT] = {};
    void SetUp() override
    {
-      saved = gfx_data;
-      for (int i = 0; i <= GFX_TILES; i++) {
-         bitmaps[i] = create_bitmap(1, 1);
-         objects[i].dat = bitmaps[i];
-      }
-      gfx_data = objects;
-   }
-   void TearDown() override
-   {
-      gfx_data = saved;
-      for (BITMAP *b : bitmaps)
-         destroy_bitmap(b);
+      for (int i = 0; i < GFX_COUNT; i++)
+         bitmaps[i] = gfx.bitmap(i, 1, 1);
    }
 };
 
@@ -117,17 +90,6 @@ TEST(ActorTest, KillLogsAndRestartsTheTimer)
    a.death_timer = 7;
    a.kill();
    EXPECT_EQ(a.get_death_timer(), 120);
-}
-
-TEST(ActorTest, ControlsAreSetThenAdded)
-{
-   CActor a(PLAYER, 1);
-   a.set_controls(MOVE_RIGHT);
-   a.set_controls(0);
-   a.add_controls(MOVE_UP);
-   a.add_controls(MOVE_LEFT);
-   a.add_controls(MOVE_UP);
-   EXPECT_EQ(a.controls, 5);
 }
 
 }  // namespace

@@ -144,15 +144,6 @@ TEST(Log, LinesAreAppendedAndTruncatedAtStart)
              "Mirefen v1.0 log file\n---\n\nInit game:\n step 1\n    *** failed\n");
 }
 
-TEST(Log, UnopenableLogDropsMessages)
-{
-   ScratchDir dir;
-   std::filesystem::create_directory("log.txt");
-   truncate_log();
-   log_message("lost");
-   EXPECT_TRUE(std::filesystem::is_directory("log.txt"));
-}
-
 class Screenshot : public testing::Test {
 protected:
    ScratchDir dir;

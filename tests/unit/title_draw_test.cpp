@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 #include "screens/title.h"
+#include "stand_in_gfx.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/state.h"
@@ -26,51 +27,26 @@ int figure_colour(int strip, int frame)
 
 class TitleDraw : public testing::Test {
 protected:
-   DATAFILE objects[GFX_TILES + 2] = {};
-   BITMAP *picture = nullptr, *marker = nullptr, *strips[3] = {};
-   DATAFILE *saved_gfx = nullptr;
-   BITMAP *saved_buffer = nullptr;
+   StandInGfx gfx;
+   StandInBuffer buffer{99};
 
    void SetUp() override
    {
-      saved_gfx = gfx_data;
-      saved_buffer = back_buffer;
-      picture = create_bitmap(320, 240);
-      clear_to_color(picture, PICTURE);
-      marker = create_bitmap(1, 3);
-      clear_to_color(marker, MARKER);
+      gfx.bitmap(GFX_TITLE, 320, 240, PICTURE);
+      gfx.bitmap(GFX_MARKER, 1, 3, MARKER);
       for (int k = 0; k < 3; k++) {
-         strips[k] = create_bitmap(64, 32);
-         clear_to_color(strips[k], 0);
+         BITMAP *strip = gfx.bitmap(GFX_FROG_0 + k, 64, 32);
          for (int f = 0; f < 4; f++)
-            vline(strips[k], 16 * f, 0, 31, figure_colour(k, f));
-         objects[GFX_FROG_0 + k].dat = strips[k];
+            vline(strip, 16 * f, 0, 31, figure_colour(k, f));
       }
-      objects[GFX_TITLE].dat = picture;
-      objects[GFX_MARKER].dat = marker;
-      objects[GFX_FONT_MENU].dat = font;
-      objects[GFX_FONT_SMALL].dat = font;
-      objects[GFX_TILES + 1].type = DAT_END;
-      gfx_data = objects;
-      back_buffer = create_bitmap(320, 240);
-      clear_to_color(back_buffer, 99);
+      gfx.put(GFX_FONT_MENU, font);
+      gfx.put(GFX_FONT_SMALL, font);
       menu_page = 0;
       menu_selection = 0;
       timer_ticks = 0;
       windowed = 1;
       sound_volume = music_volume = 0;
    }
-   void TearDown() override
-   {
-      destroy_bitmap(back_buffer);
-      back_buffer = saved_buffer;
-      gfx_data = saved_gfx;
-      destroy_bitmap(picture);
-      destroy_bitmap(marker);
-      for (BITMAP *strip : strips)
-         destroy_bitmap(strip);
-   }
-
    int at(int x, int y) { return getpixel(back_buffer, x, y); }
    // Pixels of the figures' colours in the rectangle.
    int figures_in(int left, int top, int right, int bottom)
