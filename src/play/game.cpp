@@ -1,5 +1,6 @@
 // game.cpp -- the state of one game.
 #include "play/game.h"
+#include "sound/sample_bank.h"
 
 ActorList actors;
 CActor *player = nullptr;
@@ -20,3 +21,8 @@ int banner_target = 0;
 int banner_pos = 0;
 int game_over_ticks = 0;
 int pause_ticks = 0;
+
+void player_effect(int index)
+{
+   play_effect(index, static_cast<int>(player->x), static_cast<int>(player->y));
+}

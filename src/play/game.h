@@ -3,12 +3,15 @@
 #include "actors/actor.h"
 #include "map/map.h"
 
+const int FIELD_CELLS = 15;                      // the level's map is this many cells square...
+const int FIELD_SIZE = FIELD_CELLS * CELL_SIZE;  // ...so it fills the left 240 x 240 pixels
+
 // --- Objects of the running game (empty / null when no game runs) ---
 extern ActorList actors;   // every live actor in insertion order, owned; the player first
 extern CActor *player;     // the first entry of actors, not owned
 extern CMap *current_map;  // owned
 
-// --- Play variables, for the length of one game ---
+// --- Play variables, for the length of one game (new_game and start_level set them) ---
 extern int score;            // points of this game
 extern int new_high_score;   // 1 once score has passed high_score in this game
 extern int play_seconds;     // the HUD clock, 0..999
@@ -24,3 +27,6 @@ extern int banner_target;    // y the banner moves towards (240: at rest, out of
 extern int banner_pos;       // y of the banner
 extern int game_over_ticks;  // 0 while the game is on; ticks since game over
 extern int pause_ticks;      // 0 while not paused; ticks of the pause, up to 100
+
+// Plays an effect where the player stands, as every effect of the game itself is heard.
+void player_effect(int index);

@@ -35,7 +35,7 @@ void thanks_screen()
 
    logic_ticks = 0;
    // ESC may still be held from leaving the menu: only a new press ends the card early.
-   wait_key_up(KEY_ESC);
+   wait_keys_up({KEY_ESC});
    while (logic_ticks < THANKS_TICKS && !key[KEY_ESC])
       ;
 }

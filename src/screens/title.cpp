@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <allegro.h>
 #include <cstdlib>
+#include "play/play.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/product.h"
@@ -81,11 +82,22 @@ static void navigate(int k)
    }
 }
 
+// The level is built while the screen is black; its first picture fades in.
+static void start_game()
+{
+   fade_out(FADE_SPEED);
+   new_game();
+   start_level();
+   set_game_state(PLAY);
+}
+
 static void activate()
 {
    menu_effect(SFX_MENU);
    if (menu_page == MAIN_PAGE) {
-      if (menu_selection == ROW_OPTIONS) {
+      if (menu_selection == ROW_PLAY) {
+         start_game();
+      } else if (menu_selection == ROW_OPTIONS) {
          menu_page = OPTIONS_PAGE;
          menu_selection = ROW_SOUND;
       } else if (menu_selection == ROW_QUIT) {

@@ -13,9 +13,17 @@ void flush_keys()
       readkey();
 }
 
-void wait_key_up(int scancode)
+// key[] is volatile: every pass reads what the keyboard thread has written.
+static bool any_down(std::initializer_list<int> scancodes)
 {
-   // key[] is volatile: every pass reads what the keyboard thread has written.
-   while (key[scancode])
+   for (int scancode : scancodes)
+      if (key[scancode])
+         return true;
+   return false;
+}
+
+void wait_keys_up(std::initializer_list<int> scancodes)
+{
+   while (any_down(scancodes))
       ;
 }

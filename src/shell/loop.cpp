@@ -1,6 +1,7 @@
 // loop.cpp -- the main loop: pending ticks become logic steps, then one drawn frame.
 #include "shell/loop.h"
 #include <allegro.h>
+#include "play/play.h"
 #include "screens/title.h"
 #include "shell/archive.h"
 #include "shell/display.h"
@@ -31,7 +32,7 @@ static void screenshot_key()
    int saved_logic = logic_ticks;
    int saved_timer = timer_ticks;
    take_screenshot(back_buffer);
-   wait_key_up(KEY_F1);
+   wait_keys_up({KEY_F1});
    logic_ticks = saved_logic;
    timer_ticks = saved_timer;
 }
@@ -44,6 +45,9 @@ void logic_step()
       break;
    case TITLE:
       title_logic();
+      break;
+   case PLAY:
+      play_update();
       break;
    case QUIT:
       running = 0;
@@ -62,6 +66,9 @@ void draw_frame()
    switch (game_state) {
    case TITLE:
       title_draw();
+      break;
+   case PLAY:
+      play_render();
       break;
    default:
       break;  // the last picture is presented again

@@ -1,0 +1,79 @@
+// render.cpp -- one picture of a game: the map, the actors by depth with their shadows, the HUD,
+// the bonus banner and the overlays.
+#include <algorithm>
+#include <allegro.h>
+#include <vector>
+#include "play/game.h"
+#include "play/pause.h"
+#include "play/play.h"
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+
+static const int HUD_X = 200;
+static const int NUMBERS_RIGHT = 316;  // where the HUD's numbers end on the right...
+static const int TIME_RIGHT = 278;     // ...but the clock's, which stands beside another
+static const int TOP_ROW_Y = 78, SCORE_Y = 104, BEST_Y = 133;
+static const int BEST_COLOUR = 1;
+static const int BLINK_COLOUR = 70;    // a beaten high score alternates between the two...
+static const int BLINK_BIT = 16;       // ...every 16 ticks
+static const int BANNER_LEFT_X = 260;  // the banner's first part slides in from the left...
+static const int BANNER_LEFT_Y = 90;   // ...twice as fast as the second rises
+
+// Stable, so that actors on the same row keep their order in the list.
+static std::vector<CActor *> actors_by_depth()
+{
+   std::vector<CActor *> sorted(actors.begin(), actors.end());
+   std::stable_sort(sorted.begin(), sorted.end(), [](const CActor *a, const CActor *b) {
+      return static_cast<int>(a->y) < static_cast<int>(b->y);
+   });
+   return sorted;
+}
+
+// Shadows are drawn as primitives, which darken what lies under them in this mode.
+static void draw_actors(const std::vector<CActor *> &sorted)
+{
+   drawing_mode(DRAW_MODE_TRANS, NULL, 0, 0);
+   color_map = &light_table;
+   for (CActor *actor : sorted)
+      actor->draw(back_buffer);
+}
+
+static void draw_hud()
+{
+   draw_sprite(back_buffer, gfx_bitmap(GFX_HUD), HUD_X, 0);
+   FONT *numbers = gfx_font(GFX_FONT_TEXT);
+   FONT *small = gfx_font(GFX_FONT_SMALL);
+   textprintf_right_ex(back_buffer, numbers, TIME_RIGHT, TOP_ROW_Y, -1, -1, "%d", play_seconds);
+   textprintf_right_ex(back_buffer, numbers, NUMBERS_RIGHT, TOP_ROW_Y, -1, -1, "%d", panel_counter);
+   textprintf_right_ex(back_buffer, numbers, NUMBERS_RIGHT, SCORE_Y, -1, -1, "%d", score);
+   textprintf_right_ex(back_buffer, small, NUMBERS_RIGHT, BEST_Y, BEST_COLOUR, -1, "%d",
+                       high_score);
+   if (new_high_score && (timer_ticks & BLINK_BIT))
+      textprintf_right_ex(back_buffer, small, NUMBERS_RIGHT, BEST_Y, BLINK_COLOUR, -1, "%d",
+                          high_score);
+}
+
+// Both parts every frame; at rest they lie outside the picture.
+static void draw_banner()
+{
+   draw_sprite(back_buffer, gfx_bitmap(GFX_BANNER_LEFT), BANNER_LEFT_X - 2 * banner_pos,
+               BANNER_LEFT_Y);
+   draw_sprite(back_buffer, gfx_bitmap(GFX_BANNER_BOTTOM), 0, banner_pos);
+}
+
+void play_render()
+{
+   const std::vector<CActor *> sorted = actors_by_depth();
+   clear_bitmap(back_buffer);
+   current_map->draw(back_buffer);
+   draw_actors(sorted);
+   draw_hud();
+   solid_mode();
+   draw_banner();
+   if (game_over_ticks != 0)
+      draw_game_over();
+   if (pause_ticks != 0)
+      draw_pause_overlay();
+}

@@ -1,0 +1,22 @@
+// tick.h -- the steps of one play tick, apart, for the tick itself, its tests and the benchmark.
+#pragma once
+#include <vector>
+#include "actors/actor.h"
+#include "map/map.h"
+
+// Updates every actor once, in list order. A bouncer that lands is recorded in `landed` and
+// updated again at once; a finished actor is deleted and leaves the list (and `landed`), and the
+// walk goes on with the entry that followed it.
+void update_pass(ActorList &list, CMap *map, std::vector<CActor *> &landed);
+
+// The new actors of a tick, each drawing its random numbers in a fixed order.
+void create_frog();
+void create_bouncer();
+void create_mark_animation();
+
+// The rest of the tick, in its order after the update pass.
+void add_landing_effects(const std::vector<CActor *> &landed);
+void count_marked_ticks();
+void hand_out_bonus();
+void move_banner();
+void advance_clock();
