@@ -1,5 +1,7 @@
-// actors.cpp -- cost of one update pass and one draw pass over 1, 50 and 200 actors on a 15x15
-// map. The "tick_%" counter is the cost of one pass as a share of the 20 ms tick.
+// actors.cpp -- cost of the game's update pass over 1, 50 and 200 frogs (each looks for the
+// nearest of all the others, so this is where many actors cost most), and of one draw pass over
+// as many actors of every kind, on a 15x15 map. The "tick_%" counter is the cost of one pass as
+// a share of the 20 ms tick.
 #include <benchmark/benchmark.h>
 #include <allegro.h>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <vector>
 #include "actors/actor.h"
 #include "map/map.h"
+#include "play/tick.h"
 #include "shell/settings.h"
 
 namespace {
@@ -38,12 +41,13 @@ struct Field {
    CMap *map = nullptr;
    ActorList actors;
 
-   explicit Field(int count)
+   // Every kind in turn, or only the one given.
+   explicit Field(int count, int only_kind = -1)
    {
       std::srand(1);
       map = new CMap(15, 15, tiles);
       for (int i = 0; i < count; i++)
-         actors.push_back(make_actor(i));
+         actors.push_back(make_actor(i, only_kind));
    }
    ~Field()
    {
@@ -55,10 +59,10 @@ struct Field {
       destroy_bitmap(bouncer);
       destroy_bitmap(landing);
    }
-   CActor *make_actor(int i)
+   CActor *make_actor(int i, int only_kind)
    {
       static const int kinds[4] = {FROG, FROG, BOUNCER, MARK_ANIMATION};
-      int kind = kinds[i % 4];
+      int kind = only_kind >= 0 ? only_kind : kinds[i % 4];
       if (kind == MARK_ANIMATION && i % 8 == 7)
          kind = LANDING_EFFECT;
       CActor *a = new CActor(kind, 0);
@@ -68,36 +72,16 @@ struct Field {
       a->sprite = kind == BOUNCER ? bouncer : kind == LANDING_EFFECT ? landing : walker;
       return a;
    }
-   // Puts a finished actor back at its start so the field keeps its size.
-   static void recycle(CActor &a)
-   {
-      if (a.kind == BOUNCER) {
-         a.x = 300 + std::rand() % 240;
-         a.height = 100 + std::rand() % 40;
-         a.fall_speed = 0;
-         a.counter = 0;
-      } else {
-         a.frame = a.frame_ticks = a.counter = 0;
-      }
-   }
-   void update_pass()
-   {
-      for (CActor *a : actors) {
-         int result = a->update(map, actors);
-         if (result == LANDED)
-            result = a->update(map, actors);
-         if (result == FINISHED)
-            recycle(*a);
-      }
-   }
 };
 
+// Frogs never finish, so the field keeps its size however long the benchmark runs.
 void BM_UpdatePass(benchmark::State &state)
 {
-   Field field(static_cast<int>(state.range(0)));
+   Field field(static_cast<int>(state.range(0)), FROG);
+   std::vector<CActor *> landed;
    const std::clock_t start = std::clock();
    for (auto _ : state)
-      field.update_pass();
+      update_pass(field.actors, field.map, landed);
    state.counters["tick_%"] = tick_share(start, state);
 }
 BENCHMARK(BM_UpdatePass)->Arg(1)->Arg(50)->Arg(200);
@@ -105,8 +89,9 @@ BENCHMARK(BM_UpdatePass)->Arg(1)->Arg(50)->Arg(200);
 void BM_DrawPass(benchmark::State &state)
 {
    Field field(static_cast<int>(state.range(0)));
-   for (int i = 0; i < 100; i++)  // spread the frames and heights a little
-      field.update_pass();
+   std::vector<CActor *> landed;
+   for (int i = 0; i < 20; i++)  // spread the frames and heights a little
+      update_pass(field.actors, field.map, landed);
    BITMAP *back_buffer = create_bitmap(320, 240);
    PALETTE pal;
    for (int i = 0; i < 256; i++)

@@ -21,7 +21,8 @@ static const int FACING_HOLD_TICKS = 10;  // an AI actor keeps a facing this lon
 static const int STILL_LIMIT = 10;        // ticks without moving that end a wander
 static const int IDLE_LIMIT = 50;         // more idle ticks than this start a wander
 static const int ARRIVED_DISTANCE = 32;   // a wander ends this close to its target on both axes
-static const int NEAR_DISTANCE_SQUARED = 400;  // actors closer than 20 pixels are fled from
+static const int NEAR_DISTANCE = 20;  // actors closer than this are fled from
+static const int NEAR_DISTANCE_SQUARED = NEAR_DISTANCE * NEAR_DISTANCE;
 static const double PLAYER_WEIGHT = 1.0;       // how hard a frog is pushed away from the player...
 static const double OTHER_WEIGHT = 0.2;        // ...and from anything else
 
@@ -238,7 +239,9 @@ static CActor *nearest_other(CActor &a, ActorList &actors)
    CActor *nearest = nullptr;
    int nearest_d = NEAR_DISTANCE_SQUARED;
    for (CActor *o : actors) {
-      if (o == &a)
+      // Most actors are far away: one that is 21 or more pixels off across cannot be nearer
+      // than 20 after the truncations below, so the exact sums are skipped for it.
+      if (o == &a || std::fabs(o->x - a.x) >= NEAR_DISTANCE + 1)
          continue;
       const int dx = trunc_int(trunc_int(o->x) - a.x);
       const int dy = trunc_int(trunc_int(o->y) - a.y);

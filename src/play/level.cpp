@@ -81,7 +81,7 @@ static void create_first_frog()
    frog_count = 1;
 }
 
-void start_level()
+void build_level()
 {
    log_message("\nStarting level (%d).", 1);  // a game has one level
    create_player();
@@ -89,6 +89,11 @@ void start_level()
    create_map();
    create_first_frog();
    log_message("  starting game play");
+}
+
+void start_level()
+{
+   build_level();
 
    // The first picture already shows the state after one tick.
    play_update();

@@ -1,0 +1,82 @@
+// play.cpp -- cost of one tick of a real game (play_update and play_render) on the states a game
+// reaches after 1, 10 and 60 minutes of play with the real archives, as a share of the 20 ms tick.
+// The player walks at random and dies early, as a careless player would; the game then runs on
+// behind its game-over sprite, with frogs and bouncers still coming, which is the most crowded a
+// game gets. "actors" is the size of the actor list at that moment.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include "play/game.h"
+#include "play/level.h"
+#include "play/play.h"
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "restless_keys.h"
+
+namespace {
+
+const double TICK_SECONDS = 0.020;
+const int TICKS_PER_MINUTE = 50 * 60;
+
+// A game played for the given minutes, from the same seed each time.
+void play_for(int minutes)
+{
+   end_game();
+   std::srand(7);
+   new_game();
+   build_level();
+   RestlessKeys keys(11);
+   for (int t = 0; t < minutes * TICKS_PER_MINUTE; t++) {
+      keys.step();
+      play_update();
+   }
+}
+
+// Apart, so that an instruction counter can be told to count only this:
+// valgrind --tool=callgrind --toggle-collect='*measured_tick*' build/bench/play
+__attribute__((noinline)) void measured_tick(RestlessKeys &keys)
+{
+   keys.step();
+   play_update();
+   play_render();
+}
+
+void BM_PlayTick(benchmark::State &state)
+{
+   play_for(static_cast<int>(state.range(0)));
+   RestlessKeys keys(12);
+   const std::clock_t start = std::clock();
+   for (auto _ : state)
+      measured_tick(keys);
+   const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+   state.counters["tick_%"] = 100.0 * seconds / state.iterations() / TICK_SECONDS;
+   state.counters["actors"] = static_cast<double>(actors.size());
+}
+BENCHMARK(BM_PlayTick)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+      return 1;
+   set_color_depth(8);
+   std::filesystem::current_path(MIREFEN_BINARY_DIR);
+   if (!load_archives())
+      return 1;
+   derive_game_palette(game_palette());
+   create_light_table(&light_table, game_palette(), 0, 0, 0, nullptr);
+   back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
+   sound_volume = music_volume = 0;  // no sound here: effects stay silent and draw nothing
+   high_score = 500;
+   std::filesystem::current_path(std::filesystem::temp_directory_path());  // the game's log
+   benchmark::Initialize(&argc, argv);
+   benchmark::RunSpecifiedBenchmarks();
+   benchmark::Shutdown();
+   end_game();
+   return 0;
+}
