@@ -1,6 +1,6 @@
 // built_sounds_test.cpp -- every sound of the built sound archive, loaded and decoded as the game
-// does it: none clips, none carries an offset, effects are short, and the music loops without a
-// click.
+// does it: none clips, none carries an offset, effects are short, the in-game music is long and
+// not flat, and both music pieces loop without a click.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -100,6 +100,34 @@ TEST_F(BuiltSounds, EffectsAreShort)
       ASSERT_NE(get_sample(i), nullptr) << "sound " << i;
       EXPECT_LE(get_sample(i)->len, 2u * get_sample(i)->freq) << "sound " << i;
    }
+}
+
+// Loudness in dB of both channels over frames [from, to).
+double rms_db(const std::vector<int> &left, const std::vector<int> &right, size_t from, size_t to)
+{
+   double power = 0.0;
+   for (size_t i = from; i < to; i++)
+      power += static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i];
+   return 10.0 * std::log10(power / (2.0 * (to - from)) / (full_scale * full_scale));
+}
+
+// A game lasts a few minutes with the same music under it all along: it should not come round
+// again every half minute, nor stay at one level from end to end.
+TEST_F(BuiltSounds, InGameMusicIsLongAndRisesAndFalls)
+{
+   const SAMPLE *spl = get_sample(SFX_MUSIC_GAME);
+   ASSERT_NE(spl, nullptr);
+   EXPECT_GE(spl->len, 60u * spl->freq);
+   std::vector<int> left = channel_of(spl, 0), right = channel_of(spl, 1);
+   size_t window = 3 * spl->freq;
+   double quietest = 0.0, loudest = -200.0;
+   for (size_t at = 0; at + window <= left.size(); at += window) {
+      double level = rms_db(left, right, at, at + window);
+      quietest = std::min(quietest, level);
+      loudest = std::max(loudest, level);
+   }
+   EXPECT_GE(loudest - quietest, 4.0)
+      << "every three seconds within " << loudest - quietest << " dB of the others";
 }
 
 // The game plays the music looped, straight from its last frame back to its first. A tail cut
