@@ -71,8 +71,10 @@ double wave_value(const Instrument &sound, const Oscillator &osc, double p, doub
    case Wave::saw:
       return 2.0 * p - 1.0 - poly_blep(p, step);
    case Wave::square: {
+      // A pulse w of the cycle high averages 2w - 1; taking that off keeps a narrow pulse from
+      // carrying a constant offset, which every envelope and tremolo would turn into a thump.
       double w = sound.pulse_width;
-      return (p < w ? 1.0 : -1.0) + poly_blep(p, step) -
+      return (p < w ? 1.0 : -1.0) - (2.0 * w - 1.0) + poly_blep(p, step) -
              poly_blep(std::fmod(p + 1.0 - w, 1.0), step);
    }
    case Wave::noise:

@@ -1,5 +1,5 @@
-// synth_test.cpp -- checks of the synthesizer: loop seams, loop lengths, levels, determinism, the
-// game's sources, errors.
+// synth_test.cpp -- checks of the synthesizer: loop seams, loop lengths, levels, offsets,
+// determinism, the game's sources, errors.
 #include "synth.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +113,27 @@ TEST(SynthLevel, LoudestTenthOfASecondSitsAtTheLevel)
    EXPECT_LE(peak, 29205) << "a level above the ceiling is held at -1 dB peak";
 }
 
+double mean_of(const std::vector<int> &s)
+{
+   double sum = 0.0;
+   for (int v : s)
+      sum += v;
+   return sum / s.size() / 32767.0;
+}
+
+// A pulse high for w of its cycle averages 2w - 1 unless it is centred; under a lowpass (which
+// passes an offset) and a tremolo that offset would be a hum at the tremolo's rate.
+TEST(SynthWaves, PulsesOfEveryWidthAverageZero)
+{
+   for (int width : {10, 30, 50, 85}) {
+      std::string pulse = "voice\n  wave square " + std::to_string(width) +
+                          "%\n  pitch 210\n  length 0.5\n  filter lowpass 800\n"
+                          "  tremolo 12 0.8\n";
+      std::vector<int> s = channel_of(render_score(parse_source(pulse, false)), 0);
+      EXPECT_NEAR(mean_of(s), 0.0, 0.002) << width << "%";
+   }
+}
+
 TEST(SynthEcho, OnlyWhatIsSentToTheEchoRepeats)
 {
    std::string beep = "echo 0.2 0.5\nvoice\n  wave sine\n  pitch 440\n  length 0.1\n";
@@ -131,6 +152,8 @@ TEST(SynthSources, EveryCatalogueSourceRendersLevelledAndQuietAtItsEnds)
       Pcm pcm = render_score(load_source(source_dir() + source));
       bool song = source.find(".song") != std::string::npos;
       EXPECT_EQ(pcm.channels, song ? 2 : 1);
+      for (int ch = 0; ch < pcm.channels; ch++)
+         EXPECT_NEAR(mean_of(channel_of(pcm, ch)), 0.0, 0.005) << "channel " << ch;
       if (song) {
          EXPECT_GE(pcm.frames(), 15 * synth_rate);
          expect_smooth_seam(pcm);
