@@ -73,8 +73,9 @@ def play_screen(out):
     tiles, pal = sheet('tiles')
     screen = [[0] * 320 for _ in range(240)]
     types = [[(rnd.randrange(4) if rnd.random() < 0.81 else rnd.randrange(8)) for _ in range(15)] for _ in range(15)]
-    for x, y in [(9, 9), (10, 9), (9, 10), (10, 10), (3, 4), (4, 4)]:
-        types[x][y] = 9 + rnd.randrange(4)
+    for x0, y in ((7, 9), (6, 10), (1, 4)):  # landings mark four cells of a row
+        for x in range(x0, x0 + 4):
+            types[x][y] = 9 + rnd.randrange(4)
     for x in range(15):
         for y in range(15):
             sprite(screen, tiles, 16 * types[x][y], 0, 16, 24, 16 * x, 16 * y - 8)
