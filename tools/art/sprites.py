@@ -8,11 +8,13 @@ from palette import shade
 
 
 def bouncer():
-    """A round puffball full of poison spores, lit from the upper left."""
-    img = Canvas(22, 22)
-    cx, cy, r = 10.5, 10.5, 9.6
-    for y in range(22):
-        for x in range(22):
+    """A round puffball full of poison spores, lit from the upper left; 30 pixels across, so it
+    holds its own beside its 62-pixel landing shadow and the four cells it marks."""
+    size = 30
+    img = Canvas(size, size)
+    cx, cy, r = 14.5, 14.5, 13.4
+    for y in range(size):
+        for x in range(size):
             dx, dy = (x - cx) / r, (y - cy) / r
             d = dx * dx + dy * dy
             if d > 1.0:
@@ -20,14 +22,18 @@ def bouncer():
             light = -0.6 * dx - 0.7 * dy + 0.35 * math.sqrt(max(0.0, 1 - d))
             k = 1 if light > 0.75 else 2 if light > 0.35 else 3 if light > -0.05 else 4 if light > -0.45 else 5
             img.put(x, y, shade('danger', k))
-    # warts and spore pores, a ridge, and a glint
-    for x, y in ((7, 12), (13, 7), (14, 14), (9, 16), (16, 10), (5, 8)):
+    # warts and spore pores, each a dark pit under a lit rim
+    for x, y in ((9, 17), (18, 9), (20, 19), (13, 22), (23, 13), (7, 11), (15, 14), (24, 22)):
         img.put(x, y, shade('danger', 6))
-        img.put(x - 1, y - 1, shade('danger', 1))
-    for x, y in ((6, 5), (7, 4), (5, 6)):
+        img.put(x + 1, y, shade('danger', 6))
+        img.put(x, y - 1, shade('danger', 1))
+        img.put(x - 1, y, shade('danger', 1))
+    # a ridge across its crown, and a glint
+    for i in range(7):
+        img.put(15 + i, 4 + i // 2, shade('danger', 5))
+        img.put(15 + i, 3 + i // 2, shade('danger', 2))
+    for x, y in ((8, 6), (9, 5), (10, 5), (7, 7), (8, 7)):
         img.put(x, y, shade('grey', 0))
-    for i in range(5):
-        img.put(11 + i, 3 + i // 2, shade('danger', 5))
     img.outline(shade('danger', 7))
     return img
 
