@@ -107,6 +107,32 @@ def play_screen(out):
     text(screen, body, '4500', 316, 104, align='right')
     text(screen, small, '12000', 316, 133, colour=1, align='right')
     to_png(screen, pal, os.path.join(out, 'play_screen.png'), 2)
+    overlays(out, screen, pal)
+
+
+def overlays(out, play, pal):
+    """The play picture under the bonus banner (sliding in and fully shown), the game-over
+    sprite and the pause band, where the game puts them."""
+    import fonts
+    left, _ = sheet('banner_left')
+    bottom, _ = sheet('banner_bottom')
+    over, _ = sheet('game_over')
+    for name, pos in (('banner_sliding', 143), ('banner_shown', 95)):
+        screen = [r[:] for r in play]
+        sprite(screen, left, 0, 0, len(left[0]), len(left), 260 - 2 * pos, 90)
+        sprite(screen, bottom, 0, 0, len(bottom[0]), len(bottom), 0, pos)
+        to_png(screen, pal, os.path.join(out, 'play_%s.png' % name), 2)
+    screen = [r[:] for r in play]
+    sprite(screen, over, 0, 0, len(over[0]), len(over), 40, 100)
+    to_png(screen, pal, os.path.join(out, 'play_game_over.png'), 2)
+    screen = [r[:] for r in play]
+    dim = darker(pal, 60)
+    for y in range(90, 151):
+        screen[y] = [dim[c] for c in screen[y]]
+    body = fonts.text_font()
+    text(screen, body, 'GAME PAUSED', 160, 100, align='centre')
+    text(screen, body, 'ESC TO QUIT - ANY KEY TO CONTINUE', 160, 120, align='centre')
+    to_png(screen, pal, os.path.join(out, 'play_paused.png'), 2)
 
 
 def blit_canvas(dest, canvas, x, y):
