@@ -309,11 +309,29 @@ def splash_second():
     return img
 
 
+def marsh_window(w, h):
+    """The little dusk scene of the HUD's header, w x h: water holding the evening sky, a frog on
+    a lily pad and reeds on both sides, cut to its frame."""
+    scene = Canvas(w, h)
+    gradient(scene, 0, 0, w, h, [shade('sky', 7), shade('sky', 6), shade('water', 5), shade('water', 6),
+                                 shade('sky', 8)])
+    for y, x0, x1 in ((11, 7, 19), (15, 47, 63), (28, 5, 13), (32, 53, 67)):  # ripples
+        for x in range(x0, x1):
+            scene.put(x, y, shade('sky', 4) if y < 18 else shade('water', 4))
+    cx, pad_y = w // 2, h - 9
+    lily_pad(scene, cx, pad_y, 17, 4)
+    frog = cropped(frog_sheet(0).sub(0, 0, 16, 32))
+    scene.blit(frog, cx - frog.w // 2, pad_y - frog.h + 2)
+    reed_clump(scene, 0, h - 1, [30, 22, 16], 5, shade('reed', 7), shade('reed', 5))
+    reed_clump(scene, w - 13, h - 1, [18, 28], 6, shade('reed', 7), shade('reed', 5))
+    return scene
+
+
 def hud():
     """The panel on the right of the play screen, drawn at (200, 0). Its left 40 columns lie over
     the map and stay transparent but for a few leaves; the numbers are printed by the game into the
-    dark boxes: time (right edge 78, row 78), the second counter (116, 78), score (116, 104) and
-    the high score in the small font (116, 133)."""
+    dark boxes: time (right edge 78, row 78), the frog bites, which stay 0 because frogs never
+    bite (116, 78), score (116, 104) and the high score in the small font (116, 133)."""
     img = Canvas(120, 240)
     x0 = 40
     # dark wooden boards with a lighter frame
@@ -334,35 +352,67 @@ def hud():
         img.put(119, y, shade('peat', 5))
 
     def box(x, y, w, h):
+        """A dark inset: shaded on its upper and left rims, lit on the lower and right."""
         img.rect(x, y, w, h, shade('grey', 8))
         img.rect(x, y, w, 1, shade('peat', 5))
         img.rect(x, y, 1, h, shade('peat', 5))
         img.rect(x, y + h - 1, w, 1, shade('peat', 0))
         img.rect(x + w - 1, y, 1, h, shade('peat', 0))
 
-    def label(text, cx, y):
-        font = tiny_font(shade('straw', 1))
-        draw_text_centred(img, font, text, cx, y)
+    def label(text, cx, y, colour=shade('straw', 0)):
+        """Small pale letters over a dark drop shadow, clear on the wood."""
+        draw_text_centred(img, tiny_font(shade('peat', 5)), text, cx + 1, y + 1)
+        draw_text_centred(img, tiny_font(colour), text, cx, y)
 
-    # the name and a frog at the top
     name = menu_font()
-    draw_text_centred(img, name, 'MIREFEN', 80, 8)
-    frog = frog_sheet(0).sub(0, 0, 16, 32)
-    img.blit(cropped(frog), 72, 28)
-    label('TIME', 61, 67)
-    label('LVL', 99, 67)
+    draw_text_centred(img, name, 'MIREFEN', 80, 5)
+    # a window onto the marsh at dusk, under the name: a frog on a lily pad among the reeds
+    box(44, 21, 74, 38)
+    img.blit(marsh_window(72, 36), 45, 22)
+
+    label('TIME', 61, 66)
+    label('BITES', 100, 66)
     box(44, 74, 37, 15)
     box(83, 74, 35, 15)
     label('SCORE', 80, 93)
     box(44, 100, 74, 15)
     label('BEST', 80, 122)
     box(44, 129, 74, 11)
-    # how to play, at the bottom
-    small = tiny_font(shade('straw', 2))
-    for i, line in enumerate(('ARROWS  WALK', 'ESC  PAUSE', 'F1  PHOTO')):
-        draw_text_centred(img, small, line, 80, 160 + i * 9)
-    lily_pad(img, 80, 214, 26, 7)
-    img.blit(cropped(frog_sheet(2).sub(0, 0, 16, 32)), 72, 200)
+    # how to play, pale on a dark plaque: the keys in gold, what they do in white
+    box(44, 147, 74, 33)
+    for i, (key, what) in enumerate((('ARROWS', 'WALK'), ('ESC', 'PAUSE'), ('F1', 'PHOTO'))):
+        y = 151 + i * 9
+        draw_text(img, tiny_font(shade('gold', 1)), key, 48, y)
+        right = tiny_font(shade('grey', 1))
+        draw_text(img, right, what, 114 - text_width(right, what), y)
+    # the warning, at the bottom: a strip of the poisoned ground the player must not stand on
+    label('KEEP OFF', 80, 190)
+    box(44, 198, 74, 26)
+    for x in range(45, 117):
+        for y in range(199, 223):
+            img.put(x, y, shade('bog', 4) if (x * 3 + y * 5) % 7 else shade('bog', 5))
+    for x in range(45, 117):
+        wob = int(round(1.4 * math.sin(x * 0.35) + 0.8 * math.sin(x * 0.9 + 1)))
+        top, bottom = 205 + wob, 216 - wob // 2
+        for y in range(top, bottom + 1):
+            c = shade('danger', 5) if y == top else shade('danger', 2) if y <= top + 2 else \
+                shade('danger', 4) if y >= bottom - 1 else shade('danger', 3)
+            img.put(x, y, c)
+        img.put(x, bottom + 1, shade('danger', 6))
+    for x, y in ((56, 209), (92, 211), (104, 208)):
+        img.put(x, y, shade('danger', 0))
+        img.put(x + 1, y, shade('danger', 1))
+        img.put(x, y + 1, shade('danger', 1))
+    for x, y in ((50, 201), (74, 200), (98, 202), (112, 200)):
+        img.put(x, y, shade('danger', 1))
+        img.put(x, y + 1, shade('danger', 3))
+    skull = ['.###.', '#####', '#.#.#', '#####', '.#.#.']
+    for y, row in enumerate(skull):
+        for x, c in enumerate(row):
+            if c == '#':
+                img.put(78 + x, 208 + y, shade('grey', 2) if y < 2 else shade('grey', 3))
+            elif y in (2, 4):
+                img.put(78 + x, 208 + y, shade('danger', 6))
     # leaves hanging over the edge of the map
     for x, y0, h in ((38, 0, 16), (35, 0, 9), (39, 226, 14), (36, 232, 8)):
         for y in range(y0, y0 + h):
