@@ -5,6 +5,7 @@ the real display.
 
 Run: python3 tools/art/preview.py OUTDIR [NAME...]   (needs ImageMagick's convert)
 """
+import math
 import os
 import subprocess
 import sys
@@ -158,6 +159,7 @@ def title_screens(out):
     menu, small, body = fonts.menu_font(), fonts.tiny_font(), fonts.text_font()
     marker, _ = sheet('marker')
     frogs = [sheet('frog_%d' % i)[0] for i in range(3)]
+    ticks = 5  # the title's clock for this picture
     for page, rows in (('main', ['PLAY', 'OPTIONS', 'QUIT']),
                        ('options', ['SOUND:', 'MUSIC:', 'WINDOWED', 'BACK'])):
         screen = [r[:] for r in title]
@@ -168,8 +170,9 @@ def title_screens(out):
             for value, y, offset in ((200, 138, 0), (100, 158, 2)):
                 for i in range(value // 25):
                     strip = frogs[(i + offset) % 3]
-                    sprite(screen, strip, 16 * ((7 * i) % 4), 0, 16, 32, 118 + 5 * i, y)
-        for dx in (4, 1, -3):
+                    sprite(screen, strip, 16 * ((ticks // 8 + 7 * i) % 4), 0, 16, 32, 118 + 5 * i, y)
+        for k in (0, 40, 80):  # x = 50 + fixtoi(4 * fixcos(itofix(4 * ticks + k)))
+            dx = int(math.floor(4 * math.cos((4 * ticks + k) * 2 * math.pi / 256) + 0.5))
             sprite(screen, marker, 0, 0, len(marker[0]), len(marker), 50 + dx, 154 + 20)
         to_png(screen, pal, os.path.join(out, 'title_%s.png' % page), 2)
     screen = [r[:] for r in title]

@@ -4,7 +4,7 @@ import math
 from canvas import Canvas, seeded
 from fonts import big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width, tiny_font
 from palette import shade
-from walkers import frog_cell, frog_sheet
+from walkers import mascot
 
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
@@ -41,10 +41,8 @@ def cropped(src):
     return src.sub(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
 
 
-def frog_picture(variant, k, facing=0, frame=0):
-    cell = frog_cell(facing, frame)
-    sheet_colours = frog_sheet(variant).sub(16 * (frame + 4 * facing), 0, 16, 32)
-    return scaled(cropped(sheet_colours if cell else cell), k)
+def frog_picture(variant, k):
+    return scaled(cropped(mascot(variant)), k)
 
 
 def lily_pad(img, cx, cy, rx, ry, notch=True):
@@ -174,7 +172,7 @@ def title():
                        shade('frog0', 6), rim=shade('grey', 9))
     lx, ly = 160 - logo.w // 2, 20
     img.blit(logo, lx, ly)
-    perched = cropped(frog_sheet(1).sub(0, 0, 16, 32))
+    perched = cropped(mascot(1))
     img.blit(perched, lx + 3 + 5 * 5 * 2 + 2, ly - perched.h + 4)
     font = text_font()
     draw_text_centred(img, font, 'keep off the poisoned ground', 160, ly + logo.h + 4)
@@ -320,7 +318,7 @@ def marsh_window(w, h):
             scene.put(x, y, shade('sky', 4) if y < 18 else shade('water', 4))
     cx, pad_y = w // 2, h - 9
     lily_pad(scene, cx, pad_y, 17, 4)
-    frog = cropped(frog_sheet(0).sub(0, 0, 16, 32))
+    frog = cropped(mascot(0))
     scene.blit(frog, cx - frog.w // 2, pad_y - frog.h + 2)
     reed_clump(scene, 0, h - 1, [30, 22, 16], 5, shade('reed', 7), shade('reed', 5))
     reed_clump(scene, w - 13, h - 1, [18, 28], 6, shade('reed', 7), shade('reed', 5))

@@ -100,18 +100,21 @@ def mark_animation():
 
 
 def marker():
-    """A small gold arrow leaf pointing at the menu row."""
-    art = ['oo.......',
-           'oGoo.....',
-           'oLGGoo...',
-           'oLGGGgoo.',
-           'oGggggddo',
-           'ogdddoo..',
-           'oddoo....',
-           'oo.......']
+    """A small gold chevron pointing at the menu row. The title draws it three times a few pixels
+    apart; with its outline only along its front edge, the copies stack into a clean >>> instead
+    of crossing outlines."""
+    art = ['LGo....',
+           '.LGo...',
+           '..LGo..',
+           '...LGo.',
+           '....LGo',
+           '...dgo.',
+           '..dgo..',
+           '.dgo...',
+           'dgo....']
     keys = {'o': shade('gold', 7), 'L': shade('gold', 0), 'G': shade('gold', 1),
             'g': shade('gold', 2), 'd': shade('gold', 4)}
-    img = Canvas(9, 8)
+    img = Canvas(7, 9)
     for y, row in enumerate(art):
         for x, ch in enumerate(row):
             if ch in keys:
