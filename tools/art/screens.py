@@ -25,6 +25,11 @@ def gradient(img, x0, y0, w, h, colours):
             img.put(x0 + x, y0 + y, colours[i + 1] if dither(x0 + x, y0 + y, t) else colours[i])
 
 
+# A disc of integer radius r holds a lone pixel at each of its four extremes when it takes the
+# pixels with d <= r; a little more than r gives those rows a short flat edge instead.
+ROUND = 0.4
+
+
 def scaled(src, k):
     out = Canvas(src.w * k, src.h * k)
     for y in range(src.h):
@@ -119,15 +124,15 @@ def title():
     for y in range(0, cy + r + 6):
         for x in range(cx - r - 6, 320):
             d = math.hypot(x - cx, y - cy)
-            if d <= r:
-                k = 0 if d < r - 3 else 1
+            if d <= r + ROUND:
+                k = 0 if d < r - 3 + ROUND else 1
                 img.put(x, y, shade('sky', k))
             elif d <= r + 4 and dither(x, y, (r + 4 - d) / 5.0):
                 img.put(x, y, shade('sky', 3))
     for x, y, rr in ((292, 22, 4), (306, 30, 3), (284, 8, 2)):
         for yy in range(y - rr, y + rr + 1):
             for xx in range(x - rr, x + rr + 1):
-                if math.hypot(xx - x, yy - y) <= rr:
+                if math.hypot(xx - x, yy - y) <= rr + ROUND:
                     img.put(xx, yy, shade('straw', 1))
     for y, x0, x1 in ((70, 10, 90), (74, 30, 120), (84, 200, 300), (88, 180, 250), (62, 230, 270)):
         for x in range(x0, x1):  # thin clouds lit from below
@@ -174,9 +179,17 @@ def title():
     img.blit(logo, lx, ly)
     perched = cropped(mascot(1))
     img.blit(perched, lx + 3 + 5 * 5 * 2 + 2, ly - perched.h + 4)
-    font = text_font()
-    draw_text_centred(img, font, 'keep off the poisoned ground', 160, ly + logo.h + 4)
+    subtitle = outlined_text(text_font(), 'keep off the poisoned ground', shade('sky', 9))
+    img.blit(subtitle, 160 - subtitle.w // 2, ly + logo.h + 3)
     return img
+
+
+def outlined_text(font, text, outline):
+    """A line of text in a one-pixel outline of its own, so it stands out on a light sky."""
+    line = Canvas(text_width(font, text) + 2, font[' '].h + 2)
+    draw_text(line, font, text, 1, 1)
+    line.outline(outline)
+    return line
 
 
 def splash_first():
@@ -184,22 +197,23 @@ def splash_first():
     img = Canvas(320, 240)
     gradient(img, 0, 0, 320, 240, [shade('grey', 9), shade('sky', 9), shade('sky', 8), shade('sky', 9), shade('grey', 9)])
     cx, cy, r = 160, 96, 52
-    for y in range(cy - r - 3, cy + r + 4):
-        for x in range(cx - r - 3, cx + r + 4):
+    for y in range(cy - r - 4, cy + r + 5):
+        for x in range(cx - r - 4, cx + r + 5):
             d = math.hypot(x - cx, y - cy)
-            if d <= r:
+            if d <= r + ROUND:
                 t = (y - (cy - r)) / (2 * r)
                 k = [2, 3, 4, 5, 6][min(4, int(t * 5))]
                 img.put(x, y, shade('water', k))
-            elif d <= r + 3:
-                img.put(x, y, shade('gold', 1) if d < r + 1.5 else shade('gold', 4))
-    for i in range(24):  # ripples in the pond
-        a = i * 0.9
-        x = int(cx + math.cos(a) * (r - 12) * (0.4 + (i % 5) * 0.12))
-        y = int(cy + 10 + math.sin(a) * 14)
-        for xx in range(x, x + 5):
-            if math.hypot(xx - cx, y - cy) < r - 2:
-                img.put(xx, y, shade('water', 2))
+            elif d <= r + 3 + ROUND:
+                img.put(x, y, shade('gold', 1) if d < r + 1.5 + ROUND else shade('gold', 4))
+    # ripples spreading from the lily pad in broken rings, inside the pond only
+    for rx, ry in ((46, 13), (56, 17), (66, 21)):
+        for i in range(720):
+            a = i * math.pi / 360
+            x, y = int(round(cx + math.cos(a) * rx)), int(round(cy + 28 + math.sin(a) * ry))
+            if (i // 30) % 2 or math.hypot(x - cx, y - cy) > r - 3:
+                continue
+            img.put(x, y, shade('water', 2) if y < cy + 28 else shade('water', 3))
     lily_pad(img, cx, cy + 28, 38, 10)
     frog = frog_picture(0, 4)
     img.blit(frog, cx - frog.w // 2, cy + 28 - frog.h + 6)
@@ -235,6 +249,29 @@ def ramp_index(name, t):
     return first + max(0, min(end - first - 1, int(round(t * (end - first - 1)))))
 
 
+def poison_pool(img, cx, cy, rx, ry):
+    """A pool of poison that glows from within: a dark far rim, a surface brightening toward the
+    near side, streaks of light on its ripples, bubbles, and a dithered glow on the water around."""
+    for y in range(cy - ry - 4, cy + ry + 5):
+        for x in range(cx - rx - 8, cx + rx + 9):
+            d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+            dy = (y - cy) / ry
+            if d <= 1.0:
+                t = 0.3 + 0.4 * (1 - d) + 0.15 * dy
+                if d > 0.75 and dy < 0:
+                    t = 0.12  # the far rim, in shadow
+                elif (y - cy) % 3 == 1 and abs(x - cx + 3 * (y - cy)) % 11 < 6:
+                    t += 0.2  # light on the ripples
+                img.put(x, y, ramp_index('poison', t))
+            elif d <= 2.0 and dither(x, y, (2.0 - d) * 0.45):
+                img.put(x, y, ramp_index('poison', 0.08 + 0.1 * (2.0 - d)))
+    for dx, dy in ((-rx // 3, 0), (rx // 4, 2), (rx // 2, -1)):
+        x, y = cx + dx, cy + dy
+        img.put(x, y, ramp_index('poison', 1.0))
+        img.put(x + 1, y, ramp_index('poison', 0.8))
+        img.put(x, y - 1, ramp_index('poison', 0.8))
+
+
 def splash_second():
     """A moonlit fen at night, in a palette of its own, with the game's warning."""
     img = Canvas(320, 240)
@@ -246,12 +283,14 @@ def splash_second():
             d = math.hypot(x - mx, y - my)
             glow = max(0.0, 1.0 - (d - mr) / 150.0) ** 2 if d > mr else 1.0
             t = 0.05 + 0.35 * (y / horizon) + 0.45 * glow
-            if d <= mr:
+            if d <= mr + ROUND:
                 t = 0.97 - 0.1 * ((x - mx + y - my) / (2 * mr) + 0.5)
             img.put(x, y, ramp_index('night', t + (BAYER[y % 4][x % 4] - 7.5) / 16.0 / 127))
+    text_box = (184, 16, 320, 48)  # the warning's lines, top right: no star among their letters
     for _ in range(90):
         x, y = rnd.randrange(320), rnd.randrange(horizon - 30)
-        if math.hypot(x - mx, y - my) > mr + 20:
+        in_text = text_box[0] <= x < text_box[2] and text_box[1] <= y < text_box[3]
+        if math.hypot(x - mx, y - my) > mr + 20 and not in_text:
             img.put(x, y, ramp_index('night', 0.8 + rnd.random() * 0.2))
     for x in range(320):  # far trees
         h = 10 + int(6 * math.sin(x * 0.05) + 4 * math.sin(x * 0.17 + 2) + 2 * math.sin(x * 0.5))
@@ -261,7 +300,10 @@ def splash_second():
         for x in range(320):
             sy = horizon - (y - horizon) * 2
             src = img.get(x, max(0, sy))
-            t = (src - 1) / 127.0 * (0.75 - 0.4 * (y - horizon) / 90)
+            t = (src - 1) / 127.0
+            if math.hypot(x - mx, sy - my) <= mr + ROUND:
+                t = 0.5 + 0.35 * (sy / horizon)  # the moon's glow without its edge: the path shows it
+            t *= 0.75 - 0.4 * (y - horizon) / 90
             if (y + x // 7) % 5 == 0:
                 t += 0.06
             img.put(x, y, ramp_index('night', t))
@@ -273,11 +315,7 @@ def splash_second():
                 img.put(x, y, ramp_index('night', 0.9))
     # poison pools glowing among the reeds in front
     for cx, cy, rx, ry in ((250, 214, 40, 8), (40, 228, 30, 6)):
-        for y in range(cy - ry, cy + ry + 1):
-            for x in range(cx - rx, cx + rx + 1):
-                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
-                if d <= 1:
-                    img.put(x, y, ramp_index('poison', 0.9 - 0.7 * d))
+        poison_pool(img, cx, cy, rx, ry)
     for i in range(30):  # reed silhouettes
         x = rnd.randrange(320) if i > 8 else 180 + i * 16
         h = rnd.randrange(30, 110)
