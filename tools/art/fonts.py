@@ -1,7 +1,7 @@
 """fonts.py -- builds the three game fonts from the hand-drawn letter shapes, and draws text with
 them into pictures (the HUD labels, the splash and title lettering use the same letters)."""
 from canvas import Canvas
-from glyphs import BASE, BOLD, TINY, rows
+from glyphs import BASE, BIG, BOLD, TINY, rows
 from palette import shade
 
 DIGITS = '0123456789'
@@ -96,7 +96,7 @@ def big_letters(text, scale, face, light, dark, outline, rim=None, bold=False):
     for logos and banners. Bold doubles every vertical stroke."""
     ink = []
     for ch in text:
-        g = rows(BASE, ch, 7)
+        g = rows(BIG if ch in BIG else BASE, ch, 7)
         w = len(g[0])
         for x in range(w + 1 if bold else w):
             ink.append([1 if (x < w and g[y][x]) or (bold and x > 0 and g[y][x - 1]) else 0

@@ -5,6 +5,7 @@ the real display.
 
 Run: python3 tools/art/preview.py OUTDIR [NAME...]   (needs ImageMagick's convert)
 """
+import math
 import os
 import subprocess
 import sys
@@ -73,8 +74,9 @@ def play_screen(out):
     tiles, pal = sheet('tiles')
     screen = [[0] * 320 for _ in range(240)]
     types = [[(rnd.randrange(4) if rnd.random() < 0.81 else rnd.randrange(8)) for _ in range(15)] for _ in range(15)]
-    for x, y in [(9, 9), (10, 9), (9, 10), (10, 10), (3, 4), (4, 4)]:
-        types[x][y] = 9 + rnd.randrange(4)
+    for x0, y in ((7, 9), (6, 10), (1, 4)):  # landings mark four cells of a row
+        for x in range(x0, x0 + 4):
+            types[x][y] = 9 + rnd.randrange(4)
     for x in range(15):
         for y in range(15):
             sprite(screen, tiles, 16 * types[x][y], 0, 16, 24, 16 * x, 16 * y - 8)
@@ -106,6 +108,32 @@ def play_screen(out):
     text(screen, body, '4500', 316, 104, align='right')
     text(screen, small, '12000', 316, 133, colour=1, align='right')
     to_png(screen, pal, os.path.join(out, 'play_screen.png'), 2)
+    overlays(out, screen, pal)
+
+
+def overlays(out, play, pal):
+    """The play picture under the bonus banner (sliding in and fully shown), the game-over
+    sprite and the pause band, where the game puts them."""
+    import fonts
+    left, _ = sheet('banner_left')
+    bottom, _ = sheet('banner_bottom')
+    over, _ = sheet('game_over')
+    for name, pos in (('banner_sliding', 143), ('banner_shown', 95)):
+        screen = [r[:] for r in play]
+        sprite(screen, left, 0, 0, len(left[0]), len(left), 260 - 2 * pos, 90)
+        sprite(screen, bottom, 0, 0, len(bottom[0]), len(bottom), 0, pos)
+        to_png(screen, pal, os.path.join(out, 'play_%s.png' % name), 2)
+    screen = [r[:] for r in play]
+    sprite(screen, over, 0, 0, len(over[0]), len(over), 40, 100)
+    to_png(screen, pal, os.path.join(out, 'play_game_over.png'), 2)
+    screen = [r[:] for r in play]
+    dim = darker(pal, 60)
+    for y in range(90, 151):
+        screen[y] = [dim[c] for c in screen[y]]
+    body = fonts.text_font()
+    text(screen, body, 'GAME PAUSED', 160, 100, align='centre')
+    text(screen, body, 'ESC TO QUIT - ANY KEY TO CONTINUE', 160, 120, align='centre')
+    to_png(screen, pal, os.path.join(out, 'play_paused.png'), 2)
 
 
 def blit_canvas(dest, canvas, x, y):
@@ -131,6 +159,7 @@ def title_screens(out):
     menu, small, body = fonts.menu_font(), fonts.tiny_font(), fonts.text_font()
     marker, _ = sheet('marker')
     frogs = [sheet('frog_%d' % i)[0] for i in range(3)]
+    ticks = 5  # the title's clock for this picture
     for page, rows in (('main', ['PLAY', 'OPTIONS', 'QUIT']),
                        ('options', ['SOUND:', 'MUSIC:', 'WINDOWED', 'BACK'])):
         screen = [r[:] for r in title]
@@ -141,8 +170,9 @@ def title_screens(out):
             for value, y, offset in ((200, 138, 0), (100, 158, 2)):
                 for i in range(value // 25):
                     strip = frogs[(i + offset) % 3]
-                    sprite(screen, strip, 16 * ((7 * i) % 4), 0, 16, 32, 118 + 5 * i, y)
-        for dx in (4, 1, -3):
+                    sprite(screen, strip, 16 * ((ticks // 8 + 7 * i) % 4), 0, 16, 32, 118 + 5 * i, y)
+        for k in (0, 40, 80):  # x = 50 + fixtoi(4 * fixcos(itofix(4 * ticks + k)))
+            dx = int(math.floor(4 * math.cos((4 * ticks + k) * 2 * math.pi / 256) + 0.5))
             sprite(screen, marker, 0, 0, len(marker[0]), len(marker), 50 + dx, 154 + 20)
         to_png(screen, pal, os.path.join(out, 'title_%s.png' % page), 2)
     screen = [r[:] for r in title]

@@ -4,7 +4,7 @@ import math
 from canvas import Canvas, seeded
 from fonts import big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width, tiny_font
 from palette import shade
-from walkers import frog_cell, frog_sheet
+from walkers import mascot
 
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
@@ -25,6 +25,11 @@ def gradient(img, x0, y0, w, h, colours):
             img.put(x0 + x, y0 + y, colours[i + 1] if dither(x0 + x, y0 + y, t) else colours[i])
 
 
+# A disc of integer radius r holds a lone pixel at each of its four extremes when it takes the
+# pixels with d <= r; a little more than r gives those rows a short flat edge instead.
+ROUND = 0.4
+
+
 def scaled(src, k):
     out = Canvas(src.w * k, src.h * k)
     for y in range(src.h):
@@ -41,10 +46,8 @@ def cropped(src):
     return src.sub(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
 
 
-def frog_picture(variant, k, facing=0, frame=0):
-    cell = frog_cell(facing, frame)
-    sheet_colours = frog_sheet(variant).sub(16 * (frame + 4 * facing), 0, 16, 32)
-    return scaled(cropped(sheet_colours if cell else cell), k)
+def frog_picture(variant, k):
+    return scaled(cropped(mascot(variant)), k)
 
 
 def lily_pad(img, cx, cy, rx, ry, notch=True):
@@ -121,15 +124,15 @@ def title():
     for y in range(0, cy + r + 6):
         for x in range(cx - r - 6, 320):
             d = math.hypot(x - cx, y - cy)
-            if d <= r:
-                k = 0 if d < r - 3 else 1
+            if d <= r + ROUND:
+                k = 0 if d < r - 3 + ROUND else 1
                 img.put(x, y, shade('sky', k))
             elif d <= r + 4 and dither(x, y, (r + 4 - d) / 5.0):
                 img.put(x, y, shade('sky', 3))
     for x, y, rr in ((292, 22, 4), (306, 30, 3), (284, 8, 2)):
         for yy in range(y - rr, y + rr + 1):
             for xx in range(x - rr, x + rr + 1):
-                if math.hypot(xx - x, yy - y) <= rr:
+                if math.hypot(xx - x, yy - y) <= rr + ROUND:
                     img.put(xx, yy, shade('straw', 1))
     for y, x0, x1 in ((70, 10, 90), (74, 30, 120), (84, 200, 300), (88, 180, 250), (62, 230, 270)):
         for x in range(x0, x1):  # thin clouds lit from below
@@ -174,11 +177,19 @@ def title():
                        shade('frog0', 6), rim=shade('grey', 9))
     lx, ly = 160 - logo.w // 2, 20
     img.blit(logo, lx, ly)
-    perched = cropped(frog_sheet(1).sub(0, 0, 16, 32))
+    perched = cropped(mascot(1))
     img.blit(perched, lx + 3 + 5 * 5 * 2 + 2, ly - perched.h + 4)
-    font = text_font()
-    draw_text_centred(img, font, 'keep off the poisoned ground', 160, ly + logo.h + 4)
+    subtitle = outlined_text(text_font(), 'keep off the poisoned ground', shade('sky', 9))
+    img.blit(subtitle, 160 - subtitle.w // 2, ly + logo.h + 3)
     return img
+
+
+def outlined_text(font, text, outline):
+    """A line of text in a one-pixel outline of its own, so it stands out on a light sky."""
+    line = Canvas(text_width(font, text) + 2, font[' '].h + 2)
+    draw_text(line, font, text, 1, 1)
+    line.outline(outline)
+    return line
 
 
 def splash_first():
@@ -186,22 +197,23 @@ def splash_first():
     img = Canvas(320, 240)
     gradient(img, 0, 0, 320, 240, [shade('grey', 9), shade('sky', 9), shade('sky', 8), shade('sky', 9), shade('grey', 9)])
     cx, cy, r = 160, 96, 52
-    for y in range(cy - r - 3, cy + r + 4):
-        for x in range(cx - r - 3, cx + r + 4):
+    for y in range(cy - r - 4, cy + r + 5):
+        for x in range(cx - r - 4, cx + r + 5):
             d = math.hypot(x - cx, y - cy)
-            if d <= r:
+            if d <= r + ROUND:
                 t = (y - (cy - r)) / (2 * r)
                 k = [2, 3, 4, 5, 6][min(4, int(t * 5))]
                 img.put(x, y, shade('water', k))
-            elif d <= r + 3:
-                img.put(x, y, shade('gold', 1) if d < r + 1.5 else shade('gold', 4))
-    for i in range(24):  # ripples in the pond
-        a = i * 0.9
-        x = int(cx + math.cos(a) * (r - 12) * (0.4 + (i % 5) * 0.12))
-        y = int(cy + 10 + math.sin(a) * 14)
-        for xx in range(x, x + 5):
-            if math.hypot(xx - cx, y - cy) < r - 2:
-                img.put(xx, y, shade('water', 2))
+            elif d <= r + 3 + ROUND:
+                img.put(x, y, shade('gold', 1) if d < r + 1.5 + ROUND else shade('gold', 4))
+    # ripples spreading from the lily pad in broken rings, inside the pond only
+    for rx, ry in ((46, 13), (56, 17), (66, 21)):
+        for i in range(720):
+            a = i * math.pi / 360
+            x, y = int(round(cx + math.cos(a) * rx)), int(round(cy + 28 + math.sin(a) * ry))
+            if (i // 30) % 2 or math.hypot(x - cx, y - cy) > r - 3:
+                continue
+            img.put(x, y, shade('water', 2) if y < cy + 28 else shade('water', 3))
     lily_pad(img, cx, cy + 28, 38, 10)
     frog = frog_picture(0, 4)
     img.blit(frog, cx - frog.w // 2, cy + 28 - frog.h + 6)
@@ -237,6 +249,29 @@ def ramp_index(name, t):
     return first + max(0, min(end - first - 1, int(round(t * (end - first - 1)))))
 
 
+def poison_pool(img, cx, cy, rx, ry):
+    """A pool of poison that glows from within: a dark far rim, a surface brightening toward the
+    near side, streaks of light on its ripples, bubbles, and a dithered glow on the water around."""
+    for y in range(cy - ry - 4, cy + ry + 5):
+        for x in range(cx - rx - 8, cx + rx + 9):
+            d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+            dy = (y - cy) / ry
+            if d <= 1.0:
+                t = 0.3 + 0.4 * (1 - d) + 0.15 * dy
+                if d > 0.75 and dy < 0:
+                    t = 0.12  # the far rim, in shadow
+                elif (y - cy) % 3 == 1 and abs(x - cx + 3 * (y - cy)) % 11 < 6:
+                    t += 0.2  # light on the ripples
+                img.put(x, y, ramp_index('poison', t))
+            elif d <= 2.0 and dither(x, y, (2.0 - d) * 0.45):
+                img.put(x, y, ramp_index('poison', 0.08 + 0.1 * (2.0 - d)))
+    for dx, dy in ((-rx // 3, 0), (rx // 4, 2), (rx // 2, -1)):
+        x, y = cx + dx, cy + dy
+        img.put(x, y, ramp_index('poison', 1.0))
+        img.put(x + 1, y, ramp_index('poison', 0.8))
+        img.put(x, y - 1, ramp_index('poison', 0.8))
+
+
 def splash_second():
     """A moonlit fen at night, in a palette of its own, with the game's warning."""
     img = Canvas(320, 240)
@@ -248,12 +283,14 @@ def splash_second():
             d = math.hypot(x - mx, y - my)
             glow = max(0.0, 1.0 - (d - mr) / 150.0) ** 2 if d > mr else 1.0
             t = 0.05 + 0.35 * (y / horizon) + 0.45 * glow
-            if d <= mr:
+            if d <= mr + ROUND:
                 t = 0.97 - 0.1 * ((x - mx + y - my) / (2 * mr) + 0.5)
             img.put(x, y, ramp_index('night', t + (BAYER[y % 4][x % 4] - 7.5) / 16.0 / 127))
+    text_box = (184, 16, 320, 48)  # the warning's lines, top right: no star among their letters
     for _ in range(90):
         x, y = rnd.randrange(320), rnd.randrange(horizon - 30)
-        if math.hypot(x - mx, y - my) > mr + 20:
+        in_text = text_box[0] <= x < text_box[2] and text_box[1] <= y < text_box[3]
+        if math.hypot(x - mx, y - my) > mr + 20 and not in_text:
             img.put(x, y, ramp_index('night', 0.8 + rnd.random() * 0.2))
     for x in range(320):  # far trees
         h = 10 + int(6 * math.sin(x * 0.05) + 4 * math.sin(x * 0.17 + 2) + 2 * math.sin(x * 0.5))
@@ -263,7 +300,10 @@ def splash_second():
         for x in range(320):
             sy = horizon - (y - horizon) * 2
             src = img.get(x, max(0, sy))
-            t = (src - 1) / 127.0 * (0.75 - 0.4 * (y - horizon) / 90)
+            t = (src - 1) / 127.0
+            if math.hypot(x - mx, sy - my) <= mr + ROUND:
+                t = 0.5 + 0.35 * (sy / horizon)  # the moon's glow without its edge: the path shows it
+            t *= 0.75 - 0.4 * (y - horizon) / 90
             if (y + x // 7) % 5 == 0:
                 t += 0.06
             img.put(x, y, ramp_index('night', t))
@@ -275,11 +315,7 @@ def splash_second():
                 img.put(x, y, ramp_index('night', 0.9))
     # poison pools glowing among the reeds in front
     for cx, cy, rx, ry in ((250, 214, 40, 8), (40, 228, 30, 6)):
-        for y in range(cy - ry, cy + ry + 1):
-            for x in range(cx - rx, cx + rx + 1):
-                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
-                if d <= 1:
-                    img.put(x, y, ramp_index('poison', 0.9 - 0.7 * d))
+        poison_pool(img, cx, cy, rx, ry)
     for i in range(30):  # reed silhouettes
         x = rnd.randrange(320) if i > 8 else 180 + i * 16
         h = rnd.randrange(30, 110)
@@ -309,11 +345,29 @@ def splash_second():
     return img
 
 
+def marsh_window(w, h):
+    """The little dusk scene of the HUD's header, w x h: water holding the evening sky, a frog on
+    a lily pad and reeds on both sides, cut to its frame."""
+    scene = Canvas(w, h)
+    gradient(scene, 0, 0, w, h, [shade('sky', 7), shade('sky', 6), shade('water', 5), shade('water', 6),
+                                 shade('sky', 8)])
+    for y, x0, x1 in ((11, 7, 19), (15, 47, 63), (28, 5, 13), (32, 53, 67)):  # ripples
+        for x in range(x0, x1):
+            scene.put(x, y, shade('sky', 4) if y < 18 else shade('water', 4))
+    cx, pad_y = w // 2, h - 9
+    lily_pad(scene, cx, pad_y, 17, 4)
+    frog = cropped(mascot(0))
+    scene.blit(frog, cx - frog.w // 2, pad_y - frog.h + 2)
+    reed_clump(scene, 0, h - 1, [30, 22, 16], 5, shade('reed', 7), shade('reed', 5))
+    reed_clump(scene, w - 13, h - 1, [18, 28], 6, shade('reed', 7), shade('reed', 5))
+    return scene
+
+
 def hud():
     """The panel on the right of the play screen, drawn at (200, 0). Its left 40 columns lie over
     the map and stay transparent but for a few leaves; the numbers are printed by the game into the
-    dark boxes: time (right edge 78, row 78), the second counter (116, 78), score (116, 104) and
-    the high score in the small font (116, 133)."""
+    dark boxes: time (right edge 78, row 78), the frog bites, which stay 0 because frogs never
+    bite (116, 78), score (116, 104) and the high score in the small font (116, 133)."""
     img = Canvas(120, 240)
     x0 = 40
     # dark wooden boards with a lighter frame
@@ -334,35 +388,67 @@ def hud():
         img.put(119, y, shade('peat', 5))
 
     def box(x, y, w, h):
+        """A dark inset: shaded on its upper and left rims, lit on the lower and right."""
         img.rect(x, y, w, h, shade('grey', 8))
         img.rect(x, y, w, 1, shade('peat', 5))
         img.rect(x, y, 1, h, shade('peat', 5))
         img.rect(x, y + h - 1, w, 1, shade('peat', 0))
         img.rect(x + w - 1, y, 1, h, shade('peat', 0))
 
-    def label(text, cx, y):
-        font = tiny_font(shade('straw', 1))
-        draw_text_centred(img, font, text, cx, y)
+    def label(text, cx, y, colour=shade('straw', 0)):
+        """Small pale letters over a dark drop shadow, clear on the wood."""
+        draw_text_centred(img, tiny_font(shade('peat', 5)), text, cx + 1, y + 1)
+        draw_text_centred(img, tiny_font(colour), text, cx, y)
 
-    # the name and a frog at the top
     name = menu_font()
-    draw_text_centred(img, name, 'MIREFEN', 80, 8)
-    frog = frog_sheet(0).sub(0, 0, 16, 32)
-    img.blit(cropped(frog), 72, 28)
-    label('TIME', 61, 67)
-    label('LVL', 99, 67)
+    draw_text_centred(img, name, 'MIREFEN', 80, 5)
+    # a window onto the marsh at dusk, under the name: a frog on a lily pad among the reeds
+    box(44, 21, 74, 38)
+    img.blit(marsh_window(72, 36), 45, 22)
+
+    label('TIME', 61, 66)
+    label('BITES', 100, 66)
     box(44, 74, 37, 15)
     box(83, 74, 35, 15)
     label('SCORE', 80, 93)
     box(44, 100, 74, 15)
     label('BEST', 80, 122)
     box(44, 129, 74, 11)
-    # how to play, at the bottom
-    small = tiny_font(shade('straw', 2))
-    for i, line in enumerate(('ARROWS  WALK', 'ESC  PAUSE', 'F1  PHOTO')):
-        draw_text_centred(img, small, line, 80, 160 + i * 9)
-    lily_pad(img, 80, 214, 26, 7)
-    img.blit(cropped(frog_sheet(2).sub(0, 0, 16, 32)), 72, 200)
+    # how to play, pale on a dark plaque: the keys in gold, what they do in white
+    box(44, 147, 74, 33)
+    for i, (key, what) in enumerate((('ARROWS', 'WALK'), ('ESC', 'PAUSE'), ('F1', 'PHOTO'))):
+        y = 151 + i * 9
+        draw_text(img, tiny_font(shade('gold', 1)), key, 48, y)
+        right = tiny_font(shade('grey', 1))
+        draw_text(img, right, what, 114 - text_width(right, what), y)
+    # the warning, at the bottom: a strip of the poisoned ground the player must not stand on
+    label('KEEP OFF', 80, 190)
+    box(44, 198, 74, 26)
+    for x in range(45, 117):
+        for y in range(199, 223):
+            img.put(x, y, shade('bog', 4) if (x * 3 + y * 5) % 7 else shade('bog', 5))
+    for x in range(45, 117):
+        wob = int(round(1.4 * math.sin(x * 0.35) + 0.8 * math.sin(x * 0.9 + 1)))
+        top, bottom = 205 + wob, 216 - wob // 2
+        for y in range(top, bottom + 1):
+            c = shade('danger', 5) if y == top else shade('danger', 2) if y <= top + 2 else \
+                shade('danger', 4) if y >= bottom - 1 else shade('danger', 3)
+            img.put(x, y, c)
+        img.put(x, bottom + 1, shade('danger', 6))
+    for x, y in ((56, 209), (92, 211), (104, 208)):
+        img.put(x, y, shade('danger', 0))
+        img.put(x + 1, y, shade('danger', 1))
+        img.put(x, y + 1, shade('danger', 1))
+    for x, y in ((50, 201), (74, 200), (98, 202), (112, 200)):
+        img.put(x, y, shade('danger', 1))
+        img.put(x, y + 1, shade('danger', 3))
+    skull = ['.###.', '#####', '#.#.#', '#####', '.#.#.']
+    for y, row in enumerate(skull):
+        for x, c in enumerate(row):
+            if c == '#':
+                img.put(78 + x, 208 + y, shade('grey', 2) if y < 2 else shade('grey', 3))
+            elif y in (2, 4):
+                img.put(78 + x, 208 + y, shade('danger', 6))
     # leaves hanging over the edge of the map
     for x, y0, h in ((38, 0, 16), (35, 0, 9), (39, 226, 14), (36, 232, 8)):
         for y in range(y0, y0 + h):

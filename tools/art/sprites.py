@@ -3,16 +3,18 @@ marker, the two bonus banner parts and the game-over sprite."""
 import math
 
 from canvas import Canvas
-from fonts import big_letters, draw_text_centred, menu_font, text_width
+from fonts import big_letters, draw_text_centred, menu_font
 from palette import shade
 
 
 def bouncer():
-    """A round puffball full of poison spores, lit from the upper left."""
-    img = Canvas(22, 22)
-    cx, cy, r = 10.5, 10.5, 9.6
-    for y in range(22):
-        for x in range(22):
+    """A round puffball full of poison spores, lit from the upper left; 30 pixels across, so it
+    holds its own beside its 62-pixel landing shadow and the four cells it marks."""
+    size = 30
+    img = Canvas(size, size)
+    cx, cy, r = 14.5, 14.5, 13.4
+    for y in range(size):
+        for x in range(size):
             dx, dy = (x - cx) / r, (y - cy) / r
             d = dx * dx + dy * dy
             if d > 1.0:
@@ -20,14 +22,18 @@ def bouncer():
             light = -0.6 * dx - 0.7 * dy + 0.35 * math.sqrt(max(0.0, 1 - d))
             k = 1 if light > 0.75 else 2 if light > 0.35 else 3 if light > -0.05 else 4 if light > -0.45 else 5
             img.put(x, y, shade('danger', k))
-    # warts and spore pores, a ridge, and a glint
-    for x, y in ((7, 12), (13, 7), (14, 14), (9, 16), (16, 10), (5, 8)):
+    # warts and spore pores, each a dark pit under a lit rim
+    for x, y in ((9, 17), (18, 9), (20, 19), (13, 22), (23, 13), (7, 11), (15, 14), (24, 22)):
         img.put(x, y, shade('danger', 6))
-        img.put(x - 1, y - 1, shade('danger', 1))
-    for x, y in ((6, 5), (7, 4), (5, 6)):
+        img.put(x + 1, y, shade('danger', 6))
+        img.put(x, y - 1, shade('danger', 1))
+        img.put(x - 1, y, shade('danger', 1))
+    # a ridge across its crown, and a glint
+    for i in range(7):
+        img.put(15 + i, 4 + i // 2, shade('danger', 5))
+        img.put(15 + i, 3 + i // 2, shade('danger', 2))
+    for x, y in ((8, 6), (9, 5), (10, 5), (7, 7), (8, 7)):
         img.put(x, y, shade('grey', 0))
-    for i in range(5):
-        img.put(11 + i, 3 + i // 2, shade('danger', 5))
     img.outline(shade('danger', 7))
     return img
 
@@ -94,18 +100,21 @@ def mark_animation():
 
 
 def marker():
-    """A small gold arrow leaf pointing at the menu row."""
-    art = ['oo.......',
-           'oGoo.....',
-           'oLGGoo...',
-           'oLGGGgoo.',
-           'oGggggddo',
-           'ogdddoo..',
-           'oddoo....',
-           'oo.......']
+    """A small gold chevron pointing at the menu row. The title draws it three times a few pixels
+    apart; with its outline only along its front edge, the copies stack into a clean >>> instead
+    of crossing outlines."""
+    art = ['LGo....',
+           '.LGo...',
+           '..LGo..',
+           '...LGo.',
+           '....LGo',
+           '...dgo.',
+           '..dgo..',
+           '.dgo...',
+           'dgo....']
     keys = {'o': shade('gold', 7), 'L': shade('gold', 0), 'G': shade('gold', 1),
             'g': shade('gold', 2), 'd': shade('gold', 4)}
-    img = Canvas(9, 8)
+    img = Canvas(7, 9)
     for y, row in enumerate(art):
         for x, ch in enumerate(row):
             if ch in keys:
@@ -119,53 +128,82 @@ def centred(content, width, height, y=0):
     return out
 
 
+# The banner's two parts meet when the bonus is fully shown: the word at (70, 90), the ribbon's
+# picture at (0, 95). Both are laid out around x = 120, the middle of the 240-pixel map, and stay
+# clear of the HUD from x = 240 on.
+FIELD_MIDDLE = 120
+BANNER_LEFT_X = 70  # where the word stands when shown
+RIBBON_TOP = 25     # first ribbon row in the lower part (screen row 120), under the word's last row
+
+
 def banner_left():
-    """"BONUS!" in big gold letters; shown whole at (70, 90), so 180 wide centres it on the screen."""
-    word = big_letters('BONUS!', 4, shade('gold', 1), shade('gold', 0), shade('gold', 3), shade('gold', 6),
-                       rim=shade('grey', 9), bold=True)
-    return centred(word, 180, word.h)
+    """"BONUS!" in gold letters. It slides in from the left and stops with its left edge at x = 70,
+    so it can reach no further left than that: 100 pixels wide, it is centred on the map."""
+    word = big_letters('BONUS!', 3, shade('gold', 1), shade('gold', 0), shade('gold', 3), shade('gold', 6),
+                       rim=shade('grey', 9))
+    width = 2 * (FIELD_MIDDLE - BANNER_LEFT_X)
+    return centred(word, width, word.h)
+
+
+def sparkle(img, x, y, big):
+    """A four-pointed twinkle, gold at the heart."""
+    arm = 3 if big else 2
+    for i in range(1, arm + 1):
+        c = shade('gold', 1) if i < arm else shade('gold', 3)
+        for dx, dy in ((i, 0), (-i, 0), (0, i), (0, -i)):
+            img.put(x + dx, y + dy, c)
+    img.put(x, y, shade('gold', 0))
 
 
 def banner_bottom():
-    """A ribbon saying "+100", rising from the bottom to y = 95; its top 30 rows are empty so the
-    ribbon settles just under the "BONUS!" of the other part."""
-    img = Canvas(320, 62)
-    top, h = 32, 24
-    for x in range(80, 240):
-        for y in range(top, top + h):
-            k = 1 if y < top + 3 else 3 if y > top + h - 4 else 2
+    """A red ribbon saying "+100 POINTS", rising from the bottom until it settles just under the
+    word of the other part, with twinkles beside the word. Its folded tails end in notches inside
+    the picture, whose last rows stay empty: nothing ends flat in the middle of the screen."""
+    w, h = 2 * FIELD_MIDDLE, RIBBON_TOP + 32
+    img = Canvas(w, h)
+    top, band = RIBBON_TOP, 20
+    left, right = FIELD_MIDDLE - 76, FIELD_MIDDLE + 75
+    for side in (-1, 1):  # the tails, behind the band and lower, each ending in a notch
+        inner = left + 4 if side < 0 else right - 4
+        for i in range(24):
+            x = inner + side * i
+            for y in range(top + 6, top + band + 6):
+                mid = top + band // 2 + 6
+                if i > 16 and abs(y - mid) < (i - 16) * 1.5:
+                    continue
+                img.put(x, y, shade('coat', 4) if abs(x - inner) < 6 else shade('coat', 3))
+        fold = left if side < 0 else right
+        for y in range(top + band, top + band + 6):  # the fold where band and tail meet
+            for k in range(y - (top + band) + 1):
+                img.put(fold - side * k, y, shade('coat', 6))
+    for x in range(left, right + 1):
+        for y in range(top, top + band):
+            k = 1 if y < top + 3 else 3 if y > top + band - 4 else 2
             img.put(x, y, shade('coat', k))
         img.put(x, top + 1, shade('coat', 0))
-    for side in (-1, 1):  # folded tails
-        x0 = 80 if side < 0 else 239
-        for i in range(18):
-            x = x0 + side * (i + 1)
-            for y in range(top + 6, top + h + 6):
-                if side < 0 and i > 12 and abs(y - (top + h // 2 + 6)) < (i - 12) * 2:
-                    continue
-                if side > 0 and i > 12 and abs(y - (top + h // 2 + 6)) < (i - 12) * 2:
-                    continue
-                img.put(x, y, shade('coat', 4) if i < 3 else shade('coat', 3))
     img.outline(shade('coat', 7))
-    font = menu_font()
-    draw_text_centred(img, font, '+100 POINTS', 160, top + 6)
+    draw_text_centred(img, menu_font(), '+100 POINTS', FIELD_MIDDLE, top + 4)
+    for x, y, big in ((56, 6, True), (44, 16, False), (63, 19, False),
+                      (184, 6, True), (196, 16, False), (177, 19, False)):
+        sparkle(img, x, y, big)
     return img
 
 
 def game_over():
-    """"GAME" over "OVER" in big red letters with poison dripping from them; 240 wide so that at
-    x = 40 it stands in the middle of the screen."""
+    """"GAME" over "OVER" in big red letters with poison dripping from them. It is drawn at x = 40,
+    so a picture 160 wide stands in the middle of the 240-pixel map."""
     lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6),
                          rim=shade('grey', 9)) for word in ('GAME', 'OVER')]
-    img = Canvas(240, lines[0].h + lines[1].h + 8)
-    img.blit(lines[0], (240 - lines[0].w) // 2, 0)
+    width = 160
+    img = Canvas(width, lines[0].h + lines[1].h + 8)
+    img.blit(lines[0], (width - lines[0].w) // 2, 0)
     top = lines[0].h - 2
-    img.blit(lines[1], (240 - lines[1].w) // 2, top)
+    img.blit(lines[1], (width - lines[1].w) // 2, top)
     # drips hang from the letters' lowest edges
     bottom = top + 3 + 7 * 5  # first row under the letters (3 is the lettering's margin)
     lengths = [4, 7, 3, 6, 5, 8]
     last = -99
-    for x in range(240):
+    for x in range(width):
         if img.get(x, bottom - 1) != shade('coat', 3) or img.get(x + 1, bottom - 1) != shade('coat', 3) \
                 or x - last < 12:
             continue

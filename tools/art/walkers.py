@@ -227,8 +227,21 @@ FROG_KEYS = {
     'W': shade('grey', 0), 'E': shade('grey', 9),
 }
 
-# facing down: left halves, mirrored with the light side darkened
+# facing down: left halves, mirrored with the light side darkened. On the options page the
+# volume figures overlap so that only their left five columns show: those columns hold a whole
+# eye and the outline, so a row of them still reads as a row of frogs.
 FROG_FRONT_HALF = [
+    '.ooo....',
+    'oWWWo...',
+    'oWEEoooo',
+    'oWEELGGG',
+    'oLGGGGGG',
+    'oGGGoooo',
+    'oGgGYYYY',
+    'ogggYyyy',
+]
+# the mascot of the title and the splash keeps rounder eyes set further in
+MASCOT_FRONT_HALF = [
     '...oo...',
     '..oWWo..',
     '.oWEEooo',
@@ -289,10 +302,10 @@ def mirror_half(rows):
     return out
 
 
-def frog_cell(facing, frame):
+def frog_cell(facing, frame, front=FROG_FRONT_HALF):
     cell = Canvas(16, 32)
     if facing in (0, 1):
-        half = FROG_FRONT_HALF if facing == 0 else FROG_BACK_HALF
+        half = front if facing == 0 else FROG_BACK_HALF
         legs = FROG_FRONT_LEGS if facing == 0 else FROG_BACK_LEGS
         art = mirror_half(half + legs[frame])
     else:
@@ -303,8 +316,17 @@ def frog_cell(facing, frame):
     return cell
 
 
+def in_colours(img, variant):
+    """A frog drawing recoloured from variant 0's ramp to the variant's."""
+    ramp = 'frog%d' % variant
+    return img.recolour({shade('frog0', k): shade(ramp, k) for k in range(8)})
+
+
 def frog_sheet(variant):
     cells = [frog_cell(facing, frame) for facing in range(4) for frame in range(4)]
-    sheet = row_of(cells)
-    ramp = 'frog%d' % variant
-    return sheet.recolour({shade('frog0', k): shade(ramp, k) for k in range(8)})
+    return in_colours(row_of(cells), variant)
+
+
+def mascot(variant):
+    """The frog of the title pictures, sitting facing the viewer, in a 16x32 cell."""
+    return in_colours(frog_cell(0, 0, MASCOT_FRONT_HALF), variant)

@@ -1,0 +1,109 @@
+// art_layout_test.cpp -- the pictures of the built graphics archive where the game draws them:
+// ground tiles that leave the tile above alone, and the bonus banner and game-over sprite centred
+// on the map, clear of the HUD.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include "gfx_data.h"
+
+namespace {
+
+const int MAP_W = 240;  // the map fills the left 240 columns; the HUD stands right of it
+const int TILE_W = 16, OVERHANG = 8;
+
+class ArtLayout : public testing::Test {
+protected:
+   DATAFILE *data = nullptr;
+   BITMAP *screen_ = nullptr;
+
+   void SetUp() override
+   {
+      packfile_password(MIREFEN_ARCHIVE_PASSWORD);
+      data = load_datafile((std::string(MIREFEN_BINARY_DIR) + "/data/gfx.dat").c_str());
+      packfile_password(nullptr);
+      ASSERT_NE(data, nullptr);
+      screen_ = create_bitmap(320, 240);
+   }
+   void TearDown() override
+   {
+      destroy_bitmap(screen_);
+      if (data)
+         unload_datafile(data);
+   }
+
+   BITMAP *picture(int index) { return (BITMAP *)data[index].dat; }
+
+   // Both parts of the bonus banner at a banner position, as play rendering draws them.
+   void draw_banner(int pos)
+   {
+      clear_bitmap(screen_);
+      draw_sprite(screen_, picture(GFX_BANNER_LEFT), 260 - 2 * pos, 90);
+      draw_sprite(screen_, picture(GFX_BANNER_BOTTOM), 0, pos);
+   }
+
+   // The columns that opaque pixels reach on the screen, after drawing as the game does; first
+   // > last when nothing shows.
+   void opaque_columns(int *first, int *last)
+   {
+      *first = screen_->w;
+      *last = -1;
+      for (int y = 0; y < screen_->h; y++)
+         for (int x = 0; x < screen_->w; x++)
+            if (getpixel(screen_, x, y) != 0) {
+               *first = std::min(*first, x);
+               *last = std::max(*last, x);
+            }
+   }
+};
+
+// A ground tile's upper rows stand over the tile above: a row opaque from edge to edge would draw
+// a line across every tile above one of this type.
+TEST_F(ArtLayout, GroundTilesLeaveGapsInEveryOverhangRow)
+{
+   BITMAP *tiles = picture(GFX_TILES);
+   for (int type = 0; type <= 7; type++)
+      for (int row = 0; row < OVERHANG; row++) {
+         int opaque = 0;
+         for (int x = 0; x < TILE_W; x++)
+            opaque += getpixel(tiles, TILE_W * type + x, row) != 0;
+         EXPECT_LT(opaque, TILE_W) << "tile type " << type << ", row " << row;
+      }
+}
+
+// Fully shown (banner position 95) the two parts stand centred on the map and left of the HUD;
+// at rest (240) nothing of them is on the screen.
+TEST_F(ArtLayout, BonusBannerCentresOnTheMapWhenShownAndHidesAtRest)
+{
+   int first, last;
+   draw_banner(95);
+   opaque_columns(&first, &last);
+   EXPECT_LT(last, MAP_W) << "banner covers the HUD";
+   EXPECT_NEAR((first + last) / 2.0, MAP_W / 2.0, 2.0) << first << ".." << last;
+   draw_banner(240);
+   opaque_columns(&first, &last);
+   EXPECT_GT(first, last) << "banner at rest reaches column " << first;
+}
+
+// The ribbon's tails end inside its picture: the last row is empty, so no part of it stops with a
+// flat cut in the middle of the screen when the banner is up.
+TEST_F(ArtLayout, BannerRibbonEndsInsideItsPicture)
+{
+   BITMAP *ribbon = picture(GFX_BANNER_BOTTOM);
+   int opaque = 0;
+   for (int x = 0; x < ribbon->w; x++)
+      opaque += getpixel(ribbon, x, ribbon->h - 1) != 0;
+   EXPECT_EQ(opaque, 0) << "opaque pixels in the ribbon picture's last row";
+}
+
+TEST_F(ArtLayout, GameOverSpriteCentresOnTheMap)
+{
+   clear_bitmap(screen_);
+   draw_sprite(screen_, picture(GFX_GAME_OVER), 40, 100);
+   int first, last;
+   opaque_columns(&first, &last);
+   EXPECT_LT(last, MAP_W);
+   EXPECT_NEAR((first + last) / 2.0, MAP_W / 2.0, 2.0) << first << ".." << last;
+}
+
+}  // namespace
