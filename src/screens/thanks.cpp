@@ -24,13 +24,18 @@ static void write_line(const char *text, int y)
    textout_centre_ex(back_buffer, gfx_font(GFX_FONT_TEXT), text, BUFFER_WIDTH / 2, y, -1, -1);
 }
 
-void thanks_screen()
+void thanks_draw()
 {
-   stop_music();
    darken_title();
    write_line("Thanks for playing", 100);
    write_line("Code and GFX by the Mirefen team", 130);
    write_line("Music and SFX by the Mirefen team", 150);
+}
+
+void thanks_screen()
+{
+   stop_music();
+   thanks_draw();
    present_frame(back_buffer);
 
    logic_ticks = 0;

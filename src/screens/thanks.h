@@ -4,3 +4,6 @@
 // Shows the darkened title picture with the thanks and credit lines for five seconds or until
 // ESC is pressed (a press still held from the menu does not count).
 void thanks_screen();
+
+// Draws the card into the back buffer (leaving color_map on the light table).
+void thanks_draw();

@@ -2,7 +2,8 @@
 
 The BMPs are the sources the build packs, and an artist may edit them directly; this script is how
 they were first made. Rerunning it overwrites them: python3 tools/art/paint.py
-To look at the result: python3 tools/art/preview.py OUTDIR (PNGs, and a mock play screen).
+To look at the result: cmake --build build --target contact_sheet screen_preview (the contact
+sheet of every object, and the real screens drawn by the game's own code, in build/data/).
 """
 import os
 

@@ -1,0 +1,127 @@
+// screen_preview.cpp -- mirefen_screen_preview: renders what players see with the game's own
+// drawing code and the built archives: both title pages, the thanks card, and a seeded game with
+// its banner, game-over and pause overlays. Each screen is written as a 320x240 BMP in the game
+// palette and doubled, as the display shows it.
+// Usage: mirefen_screen_preview BUILD_DIR OUT_DIR   (BUILD_DIR holds data/gfx.dat and sfx.dat)
+#include <allegro.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include "play/game.h"
+#include "play/level.h"
+#include "play/play.h"
+#include "restless_keys.h"
+#include "screens/thanks.h"
+#include "screens/title.h"
+#include "shell/archive.h"
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+
+namespace fs = std::filesystem;
+
+static fs::path out_dir;
+
+static void save(const char *name)
+{
+   const std::string base = (out_dir / name).string();
+   save_bitmap((base + ".bmp").c_str(), back_buffer, game_palette());
+   BITMAP *doubled = create_bitmap(2 * BUFFER_WIDTH, 2 * BUFFER_HEIGHT);
+   stretch_blit(back_buffer, doubled, 0, 0, BUFFER_WIDTH, BUFFER_HEIGHT, 0, 0, doubled->w,
+                doubled->h);
+   save_bitmap((base + "_x2.bmp").c_str(), doubled, game_palette());
+   destroy_bitmap(doubled);
+   std::printf("%s.bmp, %s_x2.bmp\n", base.c_str(), base.c_str());
+}
+
+static void title_screens()
+{
+   timer_ticks = 40;  // the marker and the figures mid-swing
+   reset_menu();
+   title_draw();
+   save("title_main");
+   menu_page = 1;
+   menu_selection = 1;
+   sound_volume = 200;
+   music_volume = 100;
+   title_draw();
+   save("title_options");
+   reset_menu();
+}
+
+// A game from a fixed seed, played by a restless player for the given ticks.
+static void seeded_game(unsigned seed, int ticks)
+{
+   end_game();
+   std::srand(seed);
+   high_score = 500;
+   new_game();
+   build_level();
+   RestlessKeys keys(seed);
+   for (int t = 0; t < ticks; t++) {
+      keys.step();
+      play_update();
+   }
+   RestlessKeys::release();
+}
+
+static void play_screens()
+{
+   // The first seed from 1 on whose restless player is still alive after 40 seconds.
+   for (unsigned seed = 1; seed == 1 || player->get_death_timer() != 0; seed++)
+      seeded_game(seed, 40 * 50);
+   play_render();
+   save("play");
+
+   banner_pos = 95;  // a bonus fully shown, over a beaten best that blinks
+   new_high_score = 1;
+   timer_ticks = 16;
+   play_render();
+   save("play_bonus");
+   banner_pos = 240;
+
+   pause_ticks = 7;
+   play_render();
+   save("play_paused");
+   pause_ticks = 0;
+
+   player->kill();
+   for (int t = 0; t < 120 + 140; t++)
+      play_update();
+   play_render();
+   save("play_game_over");
+   end_game();
+}
+
+int main(int argc, char **argv)
+{
+   if (argc != 3) {
+      std::fprintf(stderr, "usage: %s BUILD_DIR OUT_DIR\n", argv[0]);
+      return 2;
+   }
+   out_dir = fs::absolute(argv[2]);
+   fs::create_directories(out_dir);
+   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+      return 1;
+   set_color_depth(8);
+   fs::current_path(argv[1]);
+   if (!load_archives()) {
+      std::fprintf(stderr, "cannot load %s/data/gfx.dat and sfx.dat\n", argv[1]);
+      return 1;
+   }
+   fs::current_path(out_dir);  // the game's log goes here
+   derive_game_palette(game_palette());
+   create_light_table(&light_table, game_palette(), 0, 0, 0, nullptr);
+   back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
+   sound_volume = music_volume = 0;  // no sound here: effects stay silent and draw nothing
+   windowed = 1;
+   high_score = 500;
+
+   title_screens();
+   thanks_draw();
+   save("thanks");
+   play_screens();
+   return 0;
+}
