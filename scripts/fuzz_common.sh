@@ -3,9 +3,9 @@
 # run_fuzzer FUZZER CORPUS SEEDS SECONDS WORK [libFuzzer options for fuzzing...]
 # SECONDS 0 replays: every input of the stored CORPUS (fuzz/corpus/...) and of SEEDS runs once.
 # Otherwise fuzzes open-ended for SECONDS, starting from both, collects new inputs in WORK/corpus,
-# and at the end minimises the stored corpus and the new inputs together back into CORPUS: the
-# smallest inputs that reach everything either reached (to be committed). Fails on any crash,
-# leak or hang; what crashed is left in WORK.
+# and at the end merges into CORPUS those that reach code the stored inputs do not (to be
+# committed); a run that finds nothing new leaves CORPUS as it was. Fails on any crash, leak or
+# hang; what crashed is left in WORK.
 run_fuzzer() {
    local fuzzer=$1 corpus=$2 seeds=$3 seconds=$4 work=$5
    shift 5
@@ -18,17 +18,11 @@ run_fuzzer() {
    mkdir -p "$work/corpus"
    "$fuzzer" "${limits[@]}" "$@" -max_total_time="$seconds" "$work/corpus" "$corpus" "$seeds"
 
-   rm -rf "$work/merged"
-   mkdir "$work/merged"
-   if ! "$fuzzer" "${limits[@]}" "$@" -merge=1 "$work/merged" "$corpus" "$work/corpus" \
-      >"$work/merge.log" 2>&1; then
+   local before
+   before=$(find "$corpus" -type f | wc -l)
+   if ! "$fuzzer" "${limits[@]}" "$@" -merge=1 "$corpus" "$work/corpus" >"$work/merge.log" 2>&1; then
       cat "$work/merge.log"
       return 1
    fi
-   local before
-   before=$(find "$corpus" -type f | wc -l)
-   find "$corpus" -type f -delete
-   cp "$work/merged"/* "$corpus"/
-   echo "fuzz: $corpus holds $(find "$corpus" -type f | wc -l) inputs, $before before;" \
-      "$(du -sh "$corpus" | cut -f1) in all"
+   echo "fuzz: $(($(find "$corpus" -type f | wc -l) - before)) new inputs in $corpus"
 }
