@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    std::fwrite(data, 1, size, file);
    std::fclose(file);
 
-   if (archive_is_sound(archive_path.c_str(), NULL)) {
+   if (archive_is_whole(archive_path.c_str(), NULL)) {
       DATAFILE *loaded = load_datafile(archive_path.c_str());
       if (!loaded)
-         abort();  // sound but not loadable: the check and the loader disagree
+         abort();  // whole but not loadable: the check and the loader disagree
       unload_datafile(loaded);
    }
    packfile_password(NULL);

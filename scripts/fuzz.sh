@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # fuzz.sh -- builds the Ogg Vorbis decoder's fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs it on a corpus seeded with our own encoded tones.
-# Usage: scripts/fuzz.sh [seconds=20] [work folder=build/fuzz]. Fails on any crash, leak or hang.
+# UndefinedBehaviorSanitizer) and fuzzes it, starting from the corpus kept in fuzz/corpus/ogg and
+# seeds of our own encoded tones; what reaches new code is added to fuzz/corpus/ogg.
+# Usage: scripts/fuzz.sh [seconds=60] [work folder=build/fuzz]; 0 seconds replays the corpus and
+# the seeds once (the test suite does). Fails on any crash, leak or hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
+source scripts/fuzz_common.sh
+seconds=${1:-60}
 work=${2:-build/fuzz}
-mkdir -p "$work/seeds" "$work/corpus"
+mkdir -p "$work/seeds"
 
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
    -Isrc fuzz/ogg_fuzz.cpp src/sound/ogg_stream.cpp \
@@ -28,5 +31,4 @@ cat "$work/seeds/mono.ogg" "$work/seeds/stereo.ogg" > "$work/seeds/chained.ogg"
 # The libraries have no frame pointers: only the slow unwinder sees through them to the
 # suppressed caller.
 ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0 \
-"$work/ogg_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-   -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
+   run_fuzzer "$work/ogg_fuzz" fuzz/corpus/ogg "$work/seeds" "$seconds" "$work"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # fuzz_archives.sh -- builds the archive structure check's fuzz target with clang (libFuzzer,
-# AddressSanitizer, UndefinedBehaviorSanitizer) and runs it on a corpus seeded with small archives
-# that `dat` packs from our own pictures in its three layouts (plain, per object, whole file).
-# Usage: scripts/fuzz_archives.sh [seconds=20] [work folder=build/fuzz_archives].
+# AddressSanitizer, UndefinedBehaviorSanitizer) and fuzzes it, starting from the corpus kept in
+# fuzz/corpus/archives and seeds: small archives that `dat` packs from our own pictures in its
+# three layouts (plain, per object, whole file); what reaches new code is added to the corpus.
+# Usage: scripts/fuzz_archives.sh [seconds=60] [work folder=build/fuzz_archives]; 0 seconds
+# replays the corpus and the seeds once (the test suite does).
 # Fails on any crash, leak or hang, or on an archive the check passes and the loader refuses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
+source scripts/fuzz_common.sh
+seconds=${1:-60}
 work=${2:-build/fuzz_archives}
-mkdir -p "$work/seeds" "$work/corpus" "$work/sources"
+mkdir -p "$work/seeds" "$work/sources"
 
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
    -Isrc fuzz/archive_fuzz.cpp src/shell/archive_check.cpp \
@@ -27,5 +30,5 @@ for compression in 0 1 2; do
    done
 done
 
-"$work/archive_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-   -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
+# Fuzzing keeps to small inputs, which run fast; replays take every input whole.
+run_fuzzer "$work/archive_fuzz" fuzz/corpus/archives "$work/seeds" "$seconds" "$work" -max_len=16384

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# play.sh -- installs what is missing, builds the game and its data archives, and starts it.
+# play.sh -- installs what is missing, builds the game and its data archives (nothing else: no
+# tests, benchmarks or other tools), and starts it.
 # Without a display it runs a short automatic session under a virtual X server instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh play
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREFEN_TESTS=OFF -DMIREFEN_BENCHMARKS=OFF \
+   >/dev/null
+cmake --build build -j"$(nproc)" --target mirefen
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
    cd build

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# setup.sh -- installs the Debian packages that the build, the game and the tests need (only those
-# missing), then configures and builds everything: the program, its data archives, tools and tests.
+# setup.sh -- installs the Debian packages that one set of work needs, only those missing.
+# Usage: scripts/setup.sh play|test
+#   play: what building and playing the game needs: the compiler, CMake, Allegro, Vorbis and
+#         vorbis-tools for the data archives, and for the automatic session without a display a
+#         virtual X server and the tools that drive it.
+#   test: all of that, and GoogleTest, Google Benchmark and clang (for fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
           liballegro4-dev libvorbis-dev vorbis-tools
-          libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           xvfb xauth xdotool x11-utils)
 command -v python3 >/dev/null || packages+=(python3)
+case "${1:-}" in
+   play) ;;
+   test) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev) ;;
+   *)
+      echo "usage: $0 play|test" >&2
+      exit 2
+      ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,6 +32,3 @@ if ((${#missing[@]})); then
    $sudo apt-get update -qq
    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"

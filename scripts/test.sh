@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# test.sh -- installs what is missing, builds everything and runs the whole test suite; then runs
-# the unit tests once more in a build with AddressSanitizer, LeakSanitizer and UBSan.
+# test.sh -- installs what is missing, builds everything (the game, its data archives, tools, tests
+# and benchmarks) and runs the whole test suite; then runs the unit tests once more in a build with
+# AddressSanitizer, LeakSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh test
+# Tests and benchmarks on by name: a build/ that play.sh configured has them off.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREFEN_TESTS=ON -DMIREFEN_BENCHMARKS=ON \
+   >/dev/null
+cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
 
 cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null

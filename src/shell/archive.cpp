@@ -18,7 +18,7 @@ RGB *game_palette()
 // is handed to it.
 static DATAFILE *load_checked(const char *path)
 {
-   if (!archive_is_sound(path, MIREFEN_ARCHIVE_PASSWORD))
+   if (!archive_is_whole(path, MIREFEN_ARCHIVE_PASSWORD))
       return nullptr;
    return load_datafile(path);
 }

@@ -95,7 +95,7 @@ static bool read_long(Stream &s, int32_t *value)
 
 // Our pictures are all 8-bit: other depths would go through colour conversion on loading.
 // An empty bitmap is refused too, as Allegro's bitmaps of height 0 write past their header.
-static bool bitmap_is_sound(Stream &s)
+static bool bitmap_is_whole(Stream &s)
 {
    int bits, w, h;
    if (!read_word(s, &bits) || !read_word(s, &w) || !read_word(s, &h))
@@ -104,7 +104,7 @@ static bool bitmap_is_sound(Stream &s)
 }
 
 // 256 entries of red, green, blue (0..63 each) and a filler byte.
-static bool palette_is_sound(Stream &s)
+static bool palette_is_whole(Stream &s)
 {
    unsigned char entries[PAL_SIZE * 4];
    if (!read_bytes(s, entries, sizeof entries))
@@ -115,7 +115,7 @@ static bool palette_is_sound(Stream &s)
    return true;
 }
 
-static bool glyphs_are_sound(Stream &s, int range_flag, int64_t count)
+static bool glyphs_are_whole(Stream &s, int range_flag, int64_t count)
 {
    // Every glyph holds at least its width and height; the loader allocates a table of `count`
    // glyphs before reading them, so a count the data cannot hold is refused first.
@@ -135,7 +135,7 @@ static bool glyphs_are_sound(Stream &s, int range_flag, int64_t count)
 // The font format of Allegro 3.9 on (a leading 0), with ranges of Unicode characters, all mono
 // or all 8-bit colour: the loader gives the whole font the kind of its last range, so a mixed
 // font would be drawn and freed as the wrong kind.
-static bool font_is_sound(Stream &s)
+static bool font_is_whole(Stream &s)
 {
    int format, ranges, kind = -1;
    if (!read_word(s, &format) || format != 0 || !read_word(s, &ranges) || ranges == 0)
@@ -152,7 +152,7 @@ static bool font_is_sound(Stream &s)
          return false;
       if (first < 0 || last < first || last > LAST_CODE_POINT)
          return false;
-      if (!glyphs_are_sound(s, flag, (int64_t)last - first + 1))
+      if (!glyphs_are_whole(s, flag, (int64_t)last - first + 1))
          return false;
    }
    return true;
@@ -160,15 +160,15 @@ static bool font_is_sound(Stream &s)
 
 // The kinds our archives hold; `dat` itself appends its GrabberInfo object ("info", raw bytes).
 // Anything else (nested datafiles, samples, sprites, ...) is refused unchecked.
-static bool contents_are_sound(Stream &s, int32_t type)
+static bool contents_are_whole(Stream &s, int32_t type)
 {
    switch (type) {
    case DAT_BITMAP:
-      return bitmap_is_sound(s);
+      return bitmap_is_whole(s);
    case DAT_PALETTE:
-      return palette_is_sound(s);
+      return palette_is_whole(s);
    case DAT_FONT:
-      return font_is_sound(s);
+      return font_is_whole(s);
    case DAT_DATA:
    case DAT_INFO:
       return skip_bytes(s, s.left);
@@ -181,7 +181,7 @@ static bool contents_are_sound(Stream &s, int32_t type)
 // stream that copies from them before they are written reads whatever the heap held: the loader
 // would then see other bytes than this check. Follows the tokens of one packed stream in the raw
 // file until `size` bytes are unpacked, refusing such copies, and counts the packed bytes taken.
-static bool packed_stream_is_sound(RawFile &raw, int64_t size, int64_t *taken)
+static bool packed_stream_is_whole(RawFile &raw, int64_t size, int64_t *taken)
 {
    int64_t out = 0, in = 0;
    int flags = 0;
@@ -230,27 +230,27 @@ static bool raw_skip_to(RawFile &raw, int64_t offset)
 // A plain chunk states its size twice. In a file packed as a whole the chunks are plain;
 // otherwise a packed chunk's stream is vetted in the raw file and must take exactly its stated
 // packed size.
-static bool object_is_sound(Stream &top, RawFile &raw, bool packed_whole, int32_t type)
+static bool object_is_whole(Stream &top, RawFile &raw, bool packed_whole, int32_t type)
 {
    int64_t stream_at = MAGIC_SIZE + top.taken + CHUNK_HEADER_SIZE;
    PACKFILE *chunk = pack_fopen_chunk(top.f, FALSE);
    if (!chunk)
       return false;
    bool packed = chunk->normal.flags & PACKFILE_FLAG_PACK;
-   bool sound = _packfile_datasize >= 0;
+   bool whole = _packfile_datasize >= 0;
    if (packed) {
       int64_t taken;
-      sound = sound && !packed_whole && raw_skip_to(raw, stream_at) &&
-              packed_stream_is_sound(raw, _packfile_datasize, &taken) &&
+      whole = whole && !packed_whole && raw_skip_to(raw, stream_at) &&
+              packed_stream_is_whole(raw, _packfile_datasize, &taken) &&
               taken == _packfile_filesize;
    } else {
-      sound = sound && _packfile_filesize == _packfile_datasize;
+      whole = whole && _packfile_filesize == _packfile_datasize;
    }
    top.taken += CHUNK_HEADER_SIZE + (int64_t)_packfile_filesize;
    Stream s = {chunk, _packfile_datasize, 0};
-   sound = sound && contents_are_sound(s, type) && s.left == 0;
+   whole = whole && contents_are_whole(s, type) && s.left == 0;
    pack_fclose_chunk(chunk);
-   return sound;
+   return whole;
 }
 
 // Walks the properties in front of an object and reads its type.
@@ -267,13 +267,13 @@ static bool read_object_type(Stream &s, int32_t *type)
    }
 }
 
-static bool datafile_is_sound(PACKFILE *f, RawFile &raw)
+static bool datafile_is_whole(PACKFILE *f, RawFile &raw)
 {
    bool packed_whole = f->normal.flags & PACKFILE_FLAG_PACK;
    int64_t unused;
    // The header and the first property are unpacked while the window is still partly unset.
    if (packed_whole && !(raw_skip_to(raw, MAGIC_SIZE) &&
-                         packed_stream_is_sound(raw, WINDOW - FIRST_CELL_WRITTEN, &unused)))
+                         packed_stream_is_whole(raw, WINDOW - FIRST_CELL_WRITTEN, &unused)))
       return false;
    Stream top = {f, WITHOUT_LIMIT, 0};
    int32_t magic, count;
@@ -281,23 +281,23 @@ static bool datafile_is_sound(PACKFILE *f, RawFile &raw)
       return false;
    for (int32_t i = 0; i < count; i++) {
       int32_t type;
-      if (!read_object_type(top, &type) || !object_is_sound(top, raw, packed_whole, type))
+      if (!read_object_type(top, &type) || !object_is_whole(top, raw, packed_whole, type))
          return false;
    }
    // Nothing may follow the last object: that would mean a damaged count.
    return pack_getc(f) == EOF;
 }
 
-bool archive_is_sound(const char *path, const char *password)
+bool archive_is_whole(const char *path, const char *password)
 {
    packfile_password(password);
    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
    if (!f)
       return false;
    RawFile raw = {pack_fopen(path, F_READ), 0};
-   bool sound = raw.f && datafile_is_sound(f, raw);
+   bool whole = raw.f && datafile_is_whole(f, raw);
    if (raw.f)
       pack_fclose(raw.f);
    pack_fclose(f);
-   return sound;
+   return whole;
 }

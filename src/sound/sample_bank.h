@@ -1,9 +1,11 @@
 // sample_bank.h -- the decoded sounds, positional effects and looped music.
 #pragma once
 #include <allegro.h>
+#include "sfx_data.h"
 
-const int SAMPLE_SLOTS = 32;   // bank capacity
-const int SOUND_OBJECTS = 14;  // sound archive objects 0..13 fill slots 0..13
+const int SAMPLE_SLOTS = 32;          // bank capacity
+const int SOUND_OBJECTS = SFX_COUNT;  // sound archive objects 0..13 fill slots 0..13
+static_assert(SOUND_OBJECTS <= SAMPLE_SLOTS, "every sound archive object needs a bank slot");
 
 // --- Program-lifetime sound state ---
 extern SAMPLE *sample_bank[SAMPLE_SLOTS];  // owned samples; an empty slot is silent

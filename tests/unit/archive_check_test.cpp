@@ -47,9 +47,9 @@ static bool loads(const char *path, const char *password)
 
 static bool check(const char *path, const char *password)
 {
-   bool sound = archive_is_sound(path, password);
+   bool whole = archive_is_whole(path, password);
    packfile_password(NULL);
-   return sound;
+   return whole;
 }
 
 // --- Damage at random --------------------------------------------------------------------------
@@ -69,9 +69,9 @@ static void expect_every_cut_refused(const Bytes &archive, const char *password,
       cuts.push_back(random() % archive.size());
    for (size_t cut : cuts) {
       write_file("damaged.dat", archive, cut);
-      bool sound = check("damaged.dat", password);
-      EXPECT_FALSE(sound) << "cut at " << cut;
-      if (sound)
+      bool whole = check("damaged.dat", password);
+      EXPECT_FALSE(whole) << "cut at " << cut;
+      if (whole)
          loads("damaged.dat", password);
    }
 }
@@ -186,7 +186,7 @@ TEST_F(ArchiveCheck, BuiltArchivesPassAndLoadInEveryLayout)
    for (int compression = 0; compression < 3; compression++) {
       SCOPED_TRACE(layout_file(compression));
       std::string name = layout_file(compression);
-      ASSERT_TRUE(archive_is_sound(name.c_str(), PASSWORD));
+      ASSERT_TRUE(archive_is_whole(name.c_str(), PASSWORD));
       // The check leaves the password set for the load that follows it.
       DATAFILE *data = load_datafile(name.c_str());
       packfile_password(NULL);

@@ -1,4 +1,4 @@
-// archive_data_test.cpp -- the built archives against their manifests, the archive check itself,
+// archive_data_test.cpp -- the built archives against their manifests, the catalogue check itself,
 // the fonts against the texts the game prints, and the packing script refusing bad sources.
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "archive_rules.h"
+#include "catalogue_rules.h"
 #include "gfx_data.h"
+#include "sfx_data.h"
 #include "ogg_fixture.h"
 #include "scratch_dir.h"
 
@@ -77,6 +78,29 @@ TEST(BuiltArchives, HoldWhatTheirManifestsDemand)
    EXPECT_EQ(manifest("sfx").size(), 14u);
 }
 
+// The code names objects through headers written from the manifests, so every object must sit in
+// its archive where its manifest line puts it, under that line's name; the counts are the sizes.
+TEST(BuiltArchives, HoldEveryObjectWhereTheIndexHeadersSay)
+{
+   const struct {
+      const char *archive;
+      size_t count;
+      int first, last;
+      const char *first_name, *last_name;
+   } archives[] = {{"gfx", GFX_COUNT, GFX_GAME_PAL, GFX_TILES, "GAME_PAL", "TILES"},
+                   {"sfx", SFX_COUNT, SFX_MUSIC_GAME, SFX_MARKED, "MUSIC_GAME", "MARKED"}};
+   for (const auto &a : archives) {
+      DATAFILE *data = load_archive(a.archive, MIREFEN_ARCHIVE_PASSWORD);
+      ASSERT_NE(data, nullptr) << a.archive;
+      EXPECT_EQ(object_count(data), a.count) << a.archive;
+      EXPECT_STREQ(get_datafile_property(&data[a.first], DAT_NAME), a.first_name);
+      EXPECT_STREQ(get_datafile_property(&data[a.last], DAT_NAME), a.last_name);
+      for (const CatalogueEntry &e : manifest(a.archive))
+         EXPECT_EQ(get_datafile_property(&data[e.index], DAT_NAME), e.name) << a.archive;
+      unload_datafile(data);
+   }
+}
+
 // --- The check finds what is wrong ---------------------------------------------------------------
 
 // A small archive in memory, one object of every layout, all correct until a case spoils one.
@@ -135,13 +159,13 @@ private:
    std::vector<FONT *> fonts_;
 };
 
-TEST(ArchiveRules, AcceptsAnArchiveThatHoldsEverything)
+TEST(CatalogueRules, AcceptsAnArchiveThatHoldsEverything)
 {
    FakeArchive archive;
    EXPECT_EQ(joined(archive.problems()), "");
 }
 
-TEST(ArchiveRules, NamesTheObjectAndWhatIsWrong)
+TEST(CatalogueRules, NamesTheObjectAndWhatIsWrong)
 {
    struct Case {
       const char *what;
@@ -190,7 +214,7 @@ TEST(ArchiveRules, NamesTheObjectAndWhatIsWrong)
    }
 }
 
-TEST(ArchiveRules, RefusesManifestsItCannotFollow)
+TEST(CatalogueRules, RefusesManifestsItCannotFollow)
 {
    ScratchDir scratch;
    struct Case {
@@ -248,11 +272,11 @@ TEST(GameFonts, DrawEveryTextTheGamePrintsWhereItGoes)
 static int pack(const std::string &manifest_text, std::string *said)
 {
    std::ofstream("test.manifest") << manifest_text;
-   std::string command =
-      std::string("MIREFEN_ARCHIVE_PASSWORD='") + MIREFEN_ARCHIVE_PASSWORD + "' " + MIREFEN_CMAKE +
-      " -DDAT=" + MIREFEN_DAT + " -DMANIFEST=test.manifest -DSOURCE_DIR=. -DRENDERED_DIR=." +
-      " -DARCHIVE=test.dat -DHEADER=test.h -DPREFIX=TEST -DSTAGE=stage -DCHECK=" +
-      MIREFEN_ARCHIVE_CHECK + " -P " + SOURCE_DIR + "/data/pack_archive.cmake > said.txt 2>&1";
+   std::string command = std::string("MIREFEN_ARCHIVE_PASSWORD='") + MIREFEN_ARCHIVE_PASSWORD +
+                         "' " + MIREFEN_CMAKE + " -DDAT=" + MIREFEN_DAT +
+                         " -DMANIFEST=test.manifest -DSOURCE_DIR=. -DRENDERED_DIR=." +
+                         " -DARCHIVE=test.dat -DSTAGE=stage -DCHECK=" + MIREFEN_CATALOGUE_CHECK +
+                         " -P " + SOURCE_DIR + "/data/pack_archive.cmake > said.txt 2>&1";
    int status = std::system(command.c_str());
    std::ifstream in("said.txt");
    *said = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -364,8 +388,4 @@ TEST(PackingScript, SameSourcesGiveTheSameBytes)
    Bytes second((std::istreambuf_iterator<char>(second_file)), std::istreambuf_iterator<char>());
    EXPECT_FALSE(first.empty());
    EXPECT_TRUE(first == second);
-   std::ifstream header("test.h");
-   std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
-   EXPECT_NE(text.find("#define TEST_FONT_TEXT"), std::string::npos) << text;
-   EXPECT_EQ(text.find("Date"), std::string::npos) << text;
 }

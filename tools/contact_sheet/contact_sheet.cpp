@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_rules.h"
+#include "catalogue_rules.h"
 
 static const int SHEET_W = 1400;
 static const int GAP = 12;

@@ -1,5 +1,5 @@
-// archive_rules.cpp -- checks the archives and their sources against the manifests.
-#include "archive_rules.h"
+// catalogue_rules.cpp -- checks the archives and their sources against the manifests.
+#include "catalogue_rules.h"
 #include <cerrno>
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
-// main.cpp -- mirefen_archive_check: the build's check of an archive (or of its sources) against
-// its manifest. Usage: mirefen_archive_check ARCHIVE.dat MANIFEST
-//                      mirefen_archive_check --sources MANIFEST SOURCE_DIR
+// main.cpp -- mirefen_catalogue_check: the build's check of an archive (or of its sources) against
+// its manifest. Usage: mirefen_catalogue_check ARCHIVE.dat MANIFEST
+//                      mirefen_catalogue_check --sources MANIFEST SOURCE_DIR
 // The archive password comes from MIREFEN_ARCHIVE_PASSWORD. Exit 0 when everything holds.
 #include <cstdio>
 #include <cstring>
 
-#include "archive_rules.h"
+#include "catalogue_rules.h"
 
 static int report(const std::vector<std::string> &problems)
 {

@@ -1,4 +1,4 @@
-// archive_rules.h -- what every archive object must be, read from a manifest, and the checks of
+// catalogue_rules.h -- what every archive object must be, read from a manifest, and the checks of
 // built archives and of their source images against it.
 #pragma once
 #include <allegro.h>
