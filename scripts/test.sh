@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # test.sh -- installs what is missing, builds everything (the game, its data archives, tools, tests
-# and benchmarks) and runs the whole test suite; then runs the unit tests once more in a build with
-# AddressSanitizer, LeakSanitizer and UBSan.
+# and benchmarks) and runs the whole test suite; then runs the unit and live tests once more, with
+# an hour of play, in a build with AddressSanitizer, LeakSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh test
@@ -11,6 +11,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREFEN_TESTS=ON -DMIREF
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
 
+# The sanitizer pass: the unit tests, and the live tests with an hour of play (180000 ticks).
 cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j"$(nproc)" --target unit_tests
-ctest --test-dir build-asan --output-on-failure -j2 -L unit
+cmake --build build-asan -j"$(nproc)" --target unit_tests live_tests
+MIREFEN_SOAK_TICKS=180000 ctest --test-dir build-asan --output-on-failure -j2 -L 'unit|live'
