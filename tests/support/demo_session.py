@@ -1,6 +1,8 @@
 """demo_session.py -- a short automatic session of the game for a machine without a display: the
 game runs under a virtual X server in the build folder, passes its splash screens, shows the
-title, takes a screenshot with F1, quits from the menu and leaves its log and screenshot behind."""
+title and takes a screenshot of it, plays a short game (walks about, takes a screenshot of the
+play screen, pauses, resumes, pauses again and quits), quits from the menu and leaves its log
+and screenshots behind."""
 
 import os
 import pathlib
@@ -16,6 +18,18 @@ def main(build):
         before = set(game.screenshots())
         game.start_to_title()
         game.screenshot()
+        game.play_from_title()
+        for arrow in ("Right", "Down", "Left"):
+            game.hold(arrow, 0.6)
+        game.screenshot()
+        game.press("Escape")
+        game.wait_for_log("    game paused")
+        game.press("space")
+        game.wait_for_log("    game resumed")
+        game.press("Escape")
+        game.wait_for_log("    game paused", 2)
+        game.press("Escape")
+        game.wait_for_log(" Switching state to TITLE", 2)
         game.quit_from_title()
         game.press("Escape")   # leaves the thanks screen
         code = game.wait_exit()

@@ -136,16 +136,16 @@ class Game:
     def log_lines(self):
         return self.log().split("\n")
 
-    def wait_for_log(self, line, timeout=30):
-        """Waits until the log holds this exact line; returns the log."""
+    def wait_for_log(self, line, count=1, timeout=30):
+        """Waits until the log holds this exact line (count times); returns the log."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if line in self.log_lines():
+            if self.log_lines().count(line) >= count:
                 return self.log()
             if self.proc.poll() is not None:
                 break
             time.sleep(0.05)
-        raise AssertionError("no log line %r; log:\n%s" % (line, self.log()))
+        raise AssertionError("no log line %r (%d); log:\n%s" % (line, count, self.log()))
 
     def messages(self):
         if not self.messages_file.exists():
@@ -204,8 +204,23 @@ class Game:
         self.wait_for_log(" Switching state to TITLE")
         return self
 
+    def until_logged(self, line, key, timeout=30):
+        """Presses the key until the log holds one more of this line than before. Entering the
+        title empties the key buffer, so a press that comes just then is lost; a press too many
+        must be harmless where this is used."""
+        before = self.log_lines().count(line)
+        deadline = time.monotonic() + timeout
+        while self.log_lines().count(line) == before:
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise AssertionError("no new log line %r; log:\n%s" % (line, self.log()))
+            self.press(key)
+            time.sleep(0.15)
+
+    def play_from_title(self):
+        """SPACE on PLAY (selected whenever the title is entered from a game or at start)."""
+        self.until_logged(" Switching state to PLAY", "space")
+
     def quit_from_title(self):
-        """ESC moves the marker to QUIT, a second ESC quits; the thanks card follows."""
-        self.press("Escape")
-        self.press("Escape")
-        self.wait_for_log(" Switching state to QUIT")
+        """ESC moves the marker to QUIT, a second ESC quits; the thanks card follows. A third
+        press may end the card early."""
+        self.until_logged(" Switching state to QUIT", "Escape")
