@@ -10,15 +10,7 @@
 #include <string>
 #include <thread>
 #include "play/game.h"
-#include "play/play.h"
-#include "restless_keys.h"
-#include "scratch_dir.h"
-#include "shell/archive.h"
-#include "shell/display.h"
-#include "shell/input.h"
-#include "shell/settings.h"
-#include "shell/state.h"
-#include "sound/sample_bank.h"
+#include "real_game.h"
 
 namespace {
 
@@ -65,50 +57,19 @@ int most_frogs(int ticks)
    return frogs;
 }
 
-class PlaySoak : public testing::Test {
+class PlaySoak : public RealGame {
 protected:
-   ScratchDir dir;
    std::mt19937 chance{2026};
    int game_ticks = 0;
    int games = 0;
    size_t most_actors = 0;
 
-   void SetUp() override
-   {
-      std::filesystem::current_path(MIREFEN_BINARY_DIR);
-      ASSERT_TRUE(load_archives());
-      std::filesystem::current_path(dir.path());
-      derive_game_palette(game_palette());
-      create_light_table(&light_table, game_palette(), 0, 0, 0, nullptr);
-      load_sample_bank(sfx_data);
-      back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
-      sound_volume = 200;
-      music_volume = 100;
-      high_score = 500;
-      std::srand(7);
-   }
-   void TearDown() override
-   {
-      end_game();
-      RestlessKeys::release();
-      key[KEY_ESC] = key[KEY_SPACE] = 0;
-      flush_keys();
-      stop_music();
-      unload_sample_bank();
-      destroy_bitmap(back_buffer);
-      back_buffer = nullptr;
-      unload_datafile(gfx_data);
-      unload_datafile(sfx_data);
-      gfx_data = sfx_data = nullptr;
-   }
-
    bool one_in(int n) { return std::uniform_int_distribution<int>(0, n - 1)(chance) == 0; }
 
-   void start_game()
+   void next_game()
    {
-      new_game();
-      start_level();
-      set_game_state(PLAY);
+      std::srand(7 + games);
+      start_game();
       game_ticks = 1;  // start_level runs the first tick
       games++;
    }
@@ -153,7 +114,7 @@ TEST_F(PlaySoak, GamesAfterGamesStayWithinTheRules)
    const int ticks = soak_ticks();
    for (int t = 0; t < ticks; t++) {
       if (game_state != PLAY)
-         start_game();
+         next_game();
       keys.step();
       act();
       if (game_state != PLAY)
