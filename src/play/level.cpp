@@ -4,6 +4,7 @@
 #include "play/game.h"
 #include "play/level.h"
 #include "play/play.h"
+#include "play/render.h"
 #include "sfx_data.h"
 #include "shell/archive.h"
 #include "shell/display.h"
@@ -109,6 +110,7 @@ void start_level()
 void end_game()
 {
    clear_listener();
+   forget_game_pictures();
    for (CActor *actor : actors)
       delete actor;
    actors.clear();

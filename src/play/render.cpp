@@ -6,6 +6,7 @@
 #include "play/game.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "play/render.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -20,6 +21,61 @@ static const int BLINK_COLOUR = 70;    // a beaten high score alternates between
 static const int BLINK_BIT = 16;       // ...every 16 ticks
 static const int BANNER_LEFT_X = 260;  // the banner's first part slides in from the left...
 static const int BANNER_LEFT_Y = 90;   // ...twice as fast as the second rises
+
+// The map's picture and the HUD panel as run-length sprite, kept for the length of a game: the
+// map is drawn again only when a landing has marked some of its tiles, and runs of pixels draw
+// far quicker than pixels tested one by one. The picture is the same as drawing them anew.
+static BITMAP *map_picture = nullptr;
+static std::vector<int> map_picture_types;  // the tile types it shows, column by column
+static RLE_SPRITE *hud_sprite = nullptr;
+
+static std::vector<int> tile_types(const CMap &map)
+{
+   std::vector<int> types;
+   for (int x = 0; x < map.width; x++)
+      for (int y = 0; y < map.height; y++)
+         types.push_back(map.tiles[x][y]->type);
+   return types;
+}
+
+// Onto the cleared buffer, as the map draws itself into it.
+static void draw_map()
+{
+   if (!map_picture)
+      map_picture = create_bitmap(FIELD_SIZE, FIELD_SIZE);
+   if (!map_picture) {
+      draw_map();
+      return;
+   }
+   std::vector<int> types = tile_types(*current_map);
+   if (types != map_picture_types) {
+      clear_bitmap(map_picture);
+      current_map->draw(map_picture);
+      map_picture_types.swap(types);
+   }
+   blit(map_picture, back_buffer, 0, 0, 0, 0, FIELD_SIZE, FIELD_SIZE);
+}
+
+static void draw_hud_panel()
+{
+   if (!hud_sprite)
+      hud_sprite = get_rle_sprite(gfx_bitmap(GFX_HUD));
+   if (hud_sprite)
+      draw_rle_sprite(back_buffer, hud_sprite, HUD_X, 0);
+   else
+      draw_sprite(back_buffer, gfx_bitmap(GFX_HUD), HUD_X, 0);
+}
+
+void forget_game_pictures()
+{
+   if (map_picture)
+      destroy_bitmap(map_picture);
+   map_picture = nullptr;
+   map_picture_types.clear();
+   if (hud_sprite)
+      destroy_rle_sprite(hud_sprite);
+   hud_sprite = nullptr;
+}
 
 // Stable, so that actors on the same row keep their order in the list.
 static std::vector<CActor *> actors_by_depth()
@@ -42,7 +98,7 @@ static void draw_actors(const std::vector<CActor *> &sorted)
 
 static void draw_hud()
 {
-   draw_sprite(back_buffer, gfx_bitmap(GFX_HUD), HUD_X, 0);
+   draw_hud_panel();
    FONT *numbers = gfx_font(GFX_FONT_TEXT);
    FONT *small = gfx_font(GFX_FONT_SMALL);
    textprintf_right_ex(back_buffer, numbers, TIME_RIGHT, TOP_ROW_Y, -1, -1, "%d", play_seconds);
@@ -67,7 +123,7 @@ void play_render()
 {
    const std::vector<CActor *> sorted = actors_by_depth();
    clear_bitmap(back_buffer);
-   current_map->draw(back_buffer);
+   draw_map();
    draw_actors(sorted);
    draw_hud();
    solid_mode();
