@@ -5,6 +5,7 @@
 
 const int FIELD_CELLS = 15;                      // the level's map is this many cells square...
 const int FIELD_SIZE = FIELD_CELLS * CELL_SIZE;  // ...so it fills the left 240 x 240 pixels
+const int BANNER_AT_REST = 240;  // the bonus banner's place out of sight, below the picture
 
 // --- Objects of the running game (empty / null when no game runs) ---
 extern ActorList actors;   // every live actor in insertion order, owned; the player first
@@ -23,7 +24,7 @@ extern int bouncer_timer;    // ticks until the next bouncer
 extern int marked_ticks;     // time on marked tiles: up on them, down off them
 extern int bonus_timer;      // countdown to the next bonus; runs on into negative values
 extern int banner_hold;      // ticks the bonus banner has left to stay
-extern int banner_target;    // y the banner moves towards (240: at rest, out of sight)
+extern int banner_target;    // y the banner moves towards (BANNER_AT_REST when none is due)
 extern int banner_pos;       // y of the banner
 extern int game_over_ticks;  // 0 while the game is on; ticks since game over
 extern int pause_ticks;      // 0 while not paused; ticks of the pause, up to 100

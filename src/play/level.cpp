@@ -19,7 +19,6 @@ static const int FIRST_FROG_TIMER = 150;
 static const int FIRST_BOUNCER_TIMER = 300;
 static const int FIRST_BONUS = 300;  // the first bonus in 300..499 ticks
 static const int FIRST_BONUS_RANGE = 200;
-static const int BANNER_AT_REST = 240;
 
 static int check_pockets(CMap &map)
 {

@@ -26,7 +26,6 @@ static const int QUICK_BONUS_WAIT = 50;
 static const int BANNER_HOLD = 100;   // ticks from a bonus until the banner is gone again
 static const int BANNER_LEAVES = 49;  // the banner starts back down at this many ticks left
 static const int BANNER_SHOWN = 95;
-static const int BANNER_AT_REST = 240;
 static const int BANNER_STEP = 8;
 static const int SECOND_TICKS = 51;  // the HUD clock moves every 51 ticks...
 static const int CLOCK_WRAP = 1000;  // ...and shows 0..999
