@@ -22,14 +22,7 @@ def main(build):
         for arrow in ("Right", "Down", "Left"):
             game.hold(arrow, 0.6)
         game.screenshot()
-        game.press("Escape")
-        game.wait_for_log("    game paused")
-        game.press("space")
-        game.wait_for_log("    game resumed")
-        game.press("Escape")
-        game.wait_for_log("    game paused", 2)
-        game.press("Escape")
-        game.wait_for_log(" Switching state to TITLE", 2)
+        game.pause_resume_and_quit()
         game.quit_from_title()
         game.press("Escape")   # leaves the thanks screen
         code = game.wait_exit()

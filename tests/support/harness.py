@@ -220,6 +220,19 @@ class Game:
         """SPACE on PLAY (selected whenever the title is entered from a game or at start)."""
         self.until_logged(" Switching state to PLAY", "space")
 
+    def pause_resume_and_quit(self):
+        """In a game: ESC pauses, SPACE plays on, ESC pauses again and ESC quits to the title."""
+        paused = self.log_lines().count("    game paused")
+        self.press("Escape")
+        self.wait_for_log("    game paused", paused + 1)
+        self.press("space")
+        self.wait_for_log("    game resumed", paused + 1)
+        self.press("Escape")
+        self.wait_for_log("    game paused", paused + 2)
+        titles = self.log_lines().count(" Switching state to TITLE")
+        self.press("Escape")
+        self.wait_for_log(" Switching state to TITLE", titles + 1)
+
     def quit_from_title(self):
         """ESC moves the marker to QUIT, a second ESC quits; the thanks card follows. A third
         press may end the card early."""
