@@ -446,7 +446,7 @@ TEST_F(Tick, ArrowKeysBecomeThePlayersControlsUnlessItIsDying)
    } cases[] = {
       {0, 0, 0, 0, 0, 0},  {1, 0, 0, 0, 0, 4},   {0, 1, 0, 0, 0, 8},
       {0, 0, 1, 0, 0, 1},  {0, 0, 0, 1, 0, 2},   {1, 1, 0, 0, 0, 12},
-      {1, 1, 1, 1, 0, 15}, {1, 1, 1, 1, 120, 0}, {1, 0, 0, 0, 2, 0},
+      {1, 1, 1, 1, 0, 15}, {1, 1, 1, 1, 120, 0}, {1, 0, 0, 0, 1, 0},
    };
    for (const Case &c : cases) {
       key[KEY_LEFT] = c.left;
