@@ -125,6 +125,18 @@ TEST_F(Render, ActorsByDepthKeyWithEqualKeysInListOrder)
       const int y = std::max({0, static_cast<int>(c.first_y), static_cast<int>(c.second_y)});
       EXPECT_EQ(at(60, y), c.on_top) << "first at " << c.first_y << ", second at " << c.second_y;
    }
+
+   // A crowd on one row, each a column to the right of the one before: the left column of each
+   // shows that it covers all that came before it in the list.
+   for (CActor *a : actors)
+      delete a;
+   actors.clear();
+   const int crowd = 40;
+   for (int i = 0; i < crowd; i++)
+      add_sprite(50 + i, i % 2 ? 0.9 : -0.5, FIRST + i);
+   render_again();
+   for (int i = 0; i < crowd; i++)
+      EXPECT_EQ(at(50 + i, 2), FIRST + i) << "actor " << i;
 }
 
 TEST_F(Render, BufferClearedThenTheMapUnderEveryActor)
