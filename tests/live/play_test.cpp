@@ -30,9 +30,17 @@ namespace {
 
 const int PLAY_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
 
-const char *const PAUSED = "    game paused\n";
-const char *const QUIT_FROM_PAUSE = "    game quit from pause\n";
-const char *const LEFT_GAME_OVER = "    player left game over screen\n";
+// The waits for keys to be let go: the log line after which the tick waits, what it logs between
+// that line and the wait, and whether it fades the screen out before waiting.
+struct Wait {
+   const char *line, *then;
+   bool fades;
+};
+const Wait PAUSE_ENTRY = {"    game paused\n", "", false};
+const Wait QUIT_FROM_PAUSE = {"    game quit from pause\n", "", false};
+const Wait LEAVE_GAME_OVER = {"    player left game over screen\n",
+                              "\n Switching state to GOTO_TITLE\n", true};
+const Wait WAITS[] = {PAUSE_ENTRY, QUIT_FROM_PAUSE, LEAVE_GAME_OVER};
 
 size_t occurrences(const std::string &text, const std::string &line)
 {
@@ -71,41 +79,53 @@ bool palette_is_black()
 
 // How a tick that ran with keys held went.
 struct Held {
-   bool waited;          // the line was logged and the keys let go after it
-   bool returned_early;  // the tick returned while one of the keys was still held
+   std::string line;     // the wait's log line, or "" when the tick did not wait
+   bool returned_early;  // it went on (returned, or logged more) while a key was still held
 };
 
-// Runs one tick with the keys held. A second thread lets them go, one after another, once the
-// tick has logged `line` and must be waiting for them; meanwhile it presses `press` into the key
-// buffer, if given. A tick that returns without logging the line leaves the keys held.
-Held tick_holding(const std::vector<int> &keys, const char *line, int press = 0)
+// Runs one tick with the keys held. A second thread watches the log: once the tick has come to
+// one of the waits and must be spinning in it, the thread presses `press` into the key buffer (if
+// given) and lets the keys go one after another, checking before each that the tick has not gone
+// on. A tick that returns without waiting leaves the keys held.
+Held tick_holding(const std::vector<int> &keys, int press = 0)
 {
    for (int k : keys)
       key[k] = 1;
-   const size_t before = logged(line);
-   std::atomic<bool> returned{false}, waited{false}, early{false};
+   const std::string before = read_text("log.txt");
+   std::atomic<bool> returned{false}, early{false};
+   std::string line;
    std::thread releaser([&] {
-      while (logged(line) == before) {
+      const Wait *wait = nullptr;
+      std::string log;
+      while (!wait) {
          if (returned)
             return;
          std::this_thread::yield();
+         log = read_text("log.txt");
+         for (const Wait &w : WAITS)
+            if (occurrences(log, w.line) > occurrences(before, w.line))
+               wait = &w;
       }
-      waited = true;
+      line = wait->line;
+      // Waiting now: everything up to the wait is logged and the screen is black if it fades.
+      const std::string waiting = log.substr(0, log.rfind(wait->line)) + wait->line + wait->then;
+      while (!returned && (read_text("log.txt") != waiting || (wait->fades && !palette_is_black())))
+         std::this_thread::yield();
       if (press)
          simulate_keypress(press << 8);
-      for (size_t i = 0; i < keys.size(); i++) {
-         // Give a tick that wrongly returns on the first key let go the chance to show it.
-         for (int spin = 0; i > 0 && spin < 10000 && !returned; spin++)
+      for (int k : keys) {
+         // A tick that goes on too soon gets the chance to show it.
+         for (int spin = 0; spin < 1000 && !early; spin++) {
+            early = returned || read_text("log.txt") != waiting;
             std::this_thread::yield();
-         if (returned)
-            early = true;
-         key[keys[i]] = 0;
+         }
+         key[k] = 0;
       }
    });
    play_update();
    returned = true;
    releaser.join();
-   return {waited, early};
+   return {line, early};
 }
 
 // Sounds decoded into the bank, effects and music loud enough to find on the mixer.
@@ -174,7 +194,7 @@ protected:
       return found;
    }
    // Back at the title's door: no game left, the music stopped, the screen faded to black.
-   static void expect_left_for_the_title(const char *line)
+   static void expect_left_for_the_title(const Wait &wait)
    {
       EXPECT_EQ(game_state, GOTO_TITLE);
       EXPECT_TRUE(actors.empty());
@@ -183,7 +203,7 @@ protected:
       EXPECT_EQ(volume_of(SFX_MUSIC_GAME), -1) << "the music plays on";
       EXPECT_TRUE(palette_is_black());
       const std::string log = read_text("log.txt");
-      EXPECT_NE(log.find(std::string(line) + "\n Switching state to GOTO_TITLE\n"),
+      EXPECT_NE(log.find(std::string(wait.line) + "\n Switching state to GOTO_TITLE\n"),
                 std::string::npos);
    }
 };
@@ -407,9 +427,9 @@ TEST_F(Play, PauseEntryWaitsForEscapeToBeLetGoThenForgetsEveryKeyPressed)
    const int ticks_before = second_ticks;
    simulate_keypress(KEY_C << 8);  // pressed before the entry
 
-   const Held held = tick_holding({KEY_ESC}, PAUSED, KEY_B);
+   const Held held = tick_holding({KEY_ESC}, KEY_B);
 
-   EXPECT_TRUE(held.waited);
+   EXPECT_EQ(held.line, PAUSE_ENTRY.line);
    EXPECT_FALSE(held.returned_early);
    EXPECT_EQ(pause_ticks, 1);
    EXPECT_FALSE(keypressed()) << "a key pressed before or during the entry would resume";
@@ -426,7 +446,7 @@ TEST_F(Play, PausedTicksStandStillUntilAnyKeyResumes)
    start_game();
    CActor *bouncer = spawn_actor(200, 100, BOUNCER, 0);
    actors.push_back(bouncer);
-   ASSERT_TRUE(tick_holding({KEY_ESC}, PAUSED).waited);
+   ASSERT_EQ(tick_holding({KEY_ESC}).line, PAUSE_ENTRY.line);
    const double bouncer_x = bouncer->x;
    const int seconds = play_seconds, ticks = second_ticks, frogs = frog_timer;
 
@@ -455,12 +475,12 @@ TEST_F(Play, PausedTicksStandStillUntilAnyKeyResumes)
 TEST_F(Play, EscapeWhilePausedQuitsToTheTitleOnceLetGo)
 {
    start_game();
-   ASSERT_TRUE(tick_holding({KEY_ESC}, PAUSED).waited);
+   ASSERT_EQ(tick_holding({KEY_ESC}).line, PAUSE_ENTRY.line);
    play_update();
 
-   const Held held = tick_holding({KEY_ESC}, QUIT_FROM_PAUSE);
+   const Held held = tick_holding({KEY_ESC});
 
-   EXPECT_TRUE(held.waited);
+   EXPECT_EQ(held.line, QUIT_FROM_PAUSE.line);
    EXPECT_FALSE(held.returned_early);
    expect_left_for_the_title(QUIT_FROM_PAUSE);
 }
@@ -476,11 +496,11 @@ TEST_F(Play, SpaceHeldFromGameOverLeavesInThe31stTickAfterIt)
       ASSERT_EQ(game_over_ticks, 2 + tick);
       ASSERT_EQ(game_state, PLAY);
    }
-   const Held held = tick_holding({KEY_SPACE}, LEFT_GAME_OVER);
-   EXPECT_TRUE(held.waited);
+   const Held held = tick_holding({KEY_SPACE});
+   EXPECT_EQ(held.line, LEAVE_GAME_OVER.line);
    EXPECT_FALSE(held.returned_early);
-   expect_left_for_the_title(LEFT_GAME_OVER);
-   EXPECT_EQ(logged(PAUSED), 0u);
+   expect_left_for_the_title(LEAVE_GAME_OVER);
+   EXPECT_EQ(logged(PAUSE_ENTRY.line), 0u);
 }
 
 // ESC before the guard pauses instead; after it, SPACE, ESC or both leave, once all are let go.
@@ -489,14 +509,14 @@ TEST_F(Play, GameOverScreenLeftOnlyAfterItsGuardAndOnceTheKeysAreLetGo)
    struct Case {
       int ticks_before;  // after the tick in which game over starts
       std::vector<int> keys;
-      const char *line;
+      const Wait &wait;
    } cases[] = {
-      {-1, {KEY_ESC}, PAUSED},  // in the tick in which game over starts
-      {29, {KEY_ESC}, PAUSED},  // game_over_ticks 32: not yet above the guard
-      {30, {KEY_ESC}, LEFT_GAME_OVER},
-      {30, {KEY_SPACE}, LEFT_GAME_OVER},
-      {30, {KEY_SPACE, KEY_ESC}, LEFT_GAME_OVER},
-      {500, {KEY_ESC, KEY_SPACE}, LEFT_GAME_OVER},
+      {-1, {KEY_ESC}, PAUSE_ENTRY},  // in the tick in which game over starts
+      {29, {KEY_ESC}, PAUSE_ENTRY},  // game_over_ticks 32: not yet above the guard
+      {30, {KEY_ESC}, LEAVE_GAME_OVER},
+      {30, {KEY_SPACE}, LEAVE_GAME_OVER},
+      {30, {KEY_SPACE, KEY_ESC}, LEAVE_GAME_OVER},
+      {500, {KEY_ESC, KEY_SPACE}, LEAVE_GAME_OVER},
    };
    for (const Case &c : cases) {
       SCOPED_TRACE(testing::Message() << c.keys.size() << " keys after " << c.ticks_before);
@@ -504,17 +524,17 @@ TEST_F(Play, GameOverScreenLeftOnlyAfterItsGuardAndOnceTheKeysAreLetGo)
       for (int tick = 0; tick <= c.ticks_before; tick++)
          play_update();
 
-      const Held held = tick_holding(c.keys, c.line);
+      const Held held = tick_holding(c.keys);
 
-      EXPECT_TRUE(held.waited);
+      EXPECT_EQ(held.line, c.wait.line);
       EXPECT_FALSE(held.returned_early);
-      if (std::string(c.line) == PAUSED) {
+      if (&c.wait == &PAUSE_ENTRY) {
          EXPECT_EQ(game_state, PLAY);
          EXPECT_EQ(pause_ticks, 1);
          EXPECT_EQ(game_over_ticks, c.ticks_before + 3);
-         EXPECT_EQ(logged(LEFT_GAME_OVER), 0u);
+         EXPECT_EQ(logged(LEAVE_GAME_OVER.line), 0u);
       } else {
-         expect_left_for_the_title(c.line);
+         expect_left_for_the_title(c.wait);
       }
       end_game();
       std::remove("log.txt");
