@@ -98,13 +98,14 @@ Held tick_holding(const std::vector<int> &keys, int press = 0)
       const Wait *wait = nullptr;
       std::string log;
       while (!wait) {
-         if (returned)
-            return;
-         std::this_thread::yield();
+         const bool done = returned;  // before reading the log: a tick may log and go on
          log = read_text("log.txt");
          for (const Wait &w : WAITS)
             if (occurrences(log, w.line) > occurrences(before, w.line))
                wait = &w;
+         if (!wait && done)
+            return;
+         std::this_thread::yield();
       }
       line = wait->line;
       // Waiting now: everything up to the wait is logged and the screen is black if it fades.
@@ -429,7 +430,7 @@ TEST_F(Play, PauseEntryWaitsForEscapeToBeLetGoThenForgetsEveryKeyPressed)
 
    const Held held = tick_holding({KEY_ESC}, KEY_B);
 
-   EXPECT_EQ(held.line, PAUSE_ENTRY.line);
+   ASSERT_EQ(held.line, PAUSE_ENTRY.line);
    EXPECT_FALSE(held.returned_early);
    EXPECT_EQ(pause_ticks, 1);
    EXPECT_FALSE(keypressed()) << "a key pressed before or during the entry would resume";
@@ -480,7 +481,7 @@ TEST_F(Play, EscapeWhilePausedQuitsToTheTitleOnceLetGo)
 
    const Held held = tick_holding({KEY_ESC});
 
-   EXPECT_EQ(held.line, QUIT_FROM_PAUSE.line);
+   ASSERT_EQ(held.line, QUIT_FROM_PAUSE.line);
    EXPECT_FALSE(held.returned_early);
    expect_left_for_the_title(QUIT_FROM_PAUSE);
 }
@@ -490,14 +491,13 @@ TEST_F(Play, EscapeWhilePausedQuitsToTheTitleOnceLetGo)
 TEST_F(Play, SpaceHeldFromGameOverLeavesInThe31stTickAfterIt)
 {
    start_game_over();
-   key[KEY_SPACE] = 1;
    for (int tick = 0; tick <= 30; tick++) {  // the tick in which game over starts, and 30 more
-      play_update();
+      ASSERT_EQ(tick_holding({KEY_SPACE}).line, "") << "tick " << tick;
       ASSERT_EQ(game_over_ticks, 2 + tick);
       ASSERT_EQ(game_state, PLAY);
    }
    const Held held = tick_holding({KEY_SPACE});
-   EXPECT_EQ(held.line, LEAVE_GAME_OVER.line);
+   ASSERT_EQ(held.line, LEAVE_GAME_OVER.line);
    EXPECT_FALSE(held.returned_early);
    expect_left_for_the_title(LEAVE_GAME_OVER);
    EXPECT_EQ(logged(PAUSE_ENTRY.line), 0u);
@@ -526,7 +526,7 @@ TEST_F(Play, GameOverScreenLeftOnlyAfterItsGuardAndOnceTheKeysAreLetGo)
 
       const Held held = tick_holding(c.keys);
 
-      EXPECT_EQ(held.line, c.wait.line);
+      ASSERT_EQ(held.line, c.wait.line);
       EXPECT_FALSE(held.returned_early);
       if (&c.wait == &PAUSE_ENTRY) {
          EXPECT_EQ(game_state, PLAY);
