@@ -115,11 +115,12 @@ Held tick_holding(const std::vector<int> &keys, int press = 0)
       if (press)
          simulate_keypress(press << 8);
       for (int k : keys) {
-         // A tick that goes on too soon gets the chance to show it.
-         for (int spin = 0; spin < 1000 && !early; spin++) {
-            early = returned || read_text("log.txt") != waiting;
+         // A tick that goes on too soon (it may still be finishing its fade) gets the chance to
+         // show it; a right one never does, however long this takes.
+         for (int spin = 0; spin < 100000 && !returned; spin++)
             std::this_thread::yield();
-         }
+         if (returned || read_text("log.txt") != waiting)
+            early = true;
          key[k] = 0;
       }
    });
