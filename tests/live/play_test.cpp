@@ -112,12 +112,17 @@ Held tick_holding(const std::vector<int> &keys, int press = 0)
       const std::string waiting = log.substr(0, log.rfind(wait->line)) + wait->line + wait->then;
       while (!returned && (read_text("log.txt") != waiting || (wait->fades && !palette_is_black())))
          std::this_thread::yield();
+      // The fade's last step waits for a retrace after the palette has gone black.
+      if (wait->fades) {
+         const int black_at = retrace_count;
+         while (!returned && retrace_count - black_at < 2)
+            std::this_thread::yield();
+      }
       if (press)
          simulate_keypress(press << 8);
       for (int k : keys) {
-         // A tick that goes on too soon (it may still be finishing its fade) gets the chance to
-         // show it; a right one never does, however long this takes.
-         for (int spin = 0; spin < 100000 && !returned; spin++)
+         // A tick that goes on too soon gets the chance to show it; a right one never does.
+         for (int spin = 0; spin < 1000 && !returned; spin++)
             std::this_thread::yield();
          if (returned || read_text("log.txt") != waiting)
             early = true;
