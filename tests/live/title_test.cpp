@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 #include "shell/input.h"
+#include "rand_sequence.h"
 #include "sound_archive.h"
 #include "scratch_dir.h"
 #include "screens/title.h"
@@ -106,16 +107,6 @@ TEST_F(Title, VolumeRowsFollowTheHeldArrows)
    }
 }
 
-// A seed whose first rand() % 100 is the wanted value.
-static unsigned seed_for_percent(int percent)
-{
-   for (unsigned seed = 1;; seed++) {
-      std::srand(seed);
-      if (std::rand() % 100 == percent)
-         return seed;
-   }
-}
-
 // The menu with a sample bank to hear it by.
 class TitleSound : public Title {
 protected:
@@ -138,13 +129,6 @@ protected:
       unload_sample_bank();
       Title::TearDown();
    }
-   // Whether the sample is playing; stops it, so the next check starts afresh.
-   bool heard(int index)
-   {
-      const bool playing = voice_of(get_sample(index)) >= 0;
-      stop_sample(get_sample(index));
-      return playing;
-   }
 };
 
 // The SOUND row's test effect is the frog call below 50, the marked-tile sound below 75, else the
@@ -160,7 +144,7 @@ TEST_F(TitleSound, SoundRowTestEffectFollowsItsDraw)
       menu_selection = 0;
       sound_volume = 100;
       key[KEY_RIGHT] = 1;
-      std::srand(seed_for_percent(c.percent));
+      std::srand(seed_for({{100, c.percent, c.percent}}));
       press(KEY_RIGHT);
       EXPECT_EQ(sound_volume, 125);
       for (int effect : {SFX_FROG_CALL_A, SFX_MARKED, SFX_DEATH})

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <vector>
 #include "ogg_fixture.h"
+#include "sound/sample_bank.h"
 
 // An archive as load_datafile leaves it: the objects in order as raw data, then DAT_END. The
 // objects must outlive it.
@@ -24,4 +25,12 @@ inline int voice_of(const SAMPLE *spl)
       if (spl && voice_check(v) == spl)
          return v;
    return -1;
+}
+
+// Whether bank sample index is playing; stops it, so the next check starts afresh.
+inline bool heard(int index)
+{
+   const bool playing = voice_of(get_sample(index)) >= 0;
+   stop_sample(get_sample(index));
+   return playing;
 }

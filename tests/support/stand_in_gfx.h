@@ -31,10 +31,17 @@ public:
    // A new w x h bitmap cleared to colour at index, freed with the stand-in.
    BITMAP *bitmap(int index, int w, int h, int colour = 0)
    {
+      BITMAP *b = spare_bitmap(w, h, colour);
+      put(index, b);
+      return b;
+   }
+
+   // The same outside the archive, for a test's own sprites.
+   BITMAP *spare_bitmap(int w, int h, int colour = 0)
+   {
       BITMAP *b = create_bitmap(w, h);
       clear_to_color(b, colour);
       bitmaps_.push_back(b);
-      put(index, b);
       return b;
    }
 
