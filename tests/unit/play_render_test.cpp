@@ -172,6 +172,37 @@ TEST_F(Render, BufferClearedThenTheMapUnderEveryActor)
    }
 }
 
+// The map's picture is kept between frames: a tile marked by a landing must show in the very next
+// one, drawn as the whole map would be (the tile below overhangs it), and a new game's map anew.
+// (Left of x = 16 the banner's first part, at rest, still shows; from x = 200 the HUD.)
+TEST_F(Render, TilesMarkedBetweenPicturesShowInTheNext)
+{
+   play_render();
+   BITMAP *whole = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
+   const int x = 16 * 5 + 3, y = 16 * 7 + 4;  // in cell (5, 7), above the overhang of the one below
+   ASSERT_LT(at(x, y), TILE_COLOUR + MARKED_BASE);
+   for (int round = 0; round < 2; round++) {
+      current_map->mark_at(x, y);
+      render_again();
+      clear_bitmap(whole);
+      current_map->draw(whole);
+      for (int px = 16; px < 200; px++)
+         for (int py = 0; py < 240; py++)
+            ASSERT_EQ(at(px, py), getpixel(whole, px, py)) << px << "," << py << " round " << round;
+      EXPECT_GE(at(x, y), TILE_COLOUR + MARKED_BASE);
+   }
+
+   end_game();
+   current_map = new CMap(15, 15, gfx_bitmap(GFX_TILES));
+   render_again();
+   clear_bitmap(whole);
+   current_map->draw(whole);
+   for (int px = 16; px < 200; px++)
+      for (int py = 0; py < 240; py++)
+         ASSERT_EQ(at(px, py), getpixel(whole, px, py)) << px << "," << py << " new map";
+   destroy_bitmap(whole);
+}
+
 TEST_F(Render, HudNumbersEndAtTheirRightEdgesOverThePanel)
 {
    play_seconds = 7;
