@@ -22,20 +22,25 @@ static const int BLINK_BIT = 16;       // ...every 16 ticks
 static const int BANNER_LEFT_X = 260;  // the banner's first part slides in from the left...
 static const int BANNER_LEFT_Y = 90;   // ...twice as fast as the second rises
 
-// The map's picture and the HUD panel as run-length sprite, kept for the length of a game: the
+// The map's picture and the HUD panel as a run-length sprite, kept for the length of a game: the
 // map is drawn again only when a landing has marked some of its tiles, and runs of pixels draw
 // far quicker than pixels tested one by one. The picture is the same as drawing them anew.
 static BITMAP *map_picture = nullptr;
 static std::vector<int> map_picture_types;  // the tile types it shows, column by column
 static RLE_SPRITE *hud_sprite = nullptr;
 
-static std::vector<int> tile_types(const CMap &map)
+// Compares the map's tiles with those the picture shows, and takes them as shown when they differ.
+static bool picture_shows_tiles_of(const CMap &map)
 {
-   std::vector<int> types;
-   for (int x = 0; x < map.width; x++)
-      for (int y = 0; y < map.height; y++)
-         types.push_back(map.tiles[x][y]->type);
-   return types;
+   const size_t cells = static_cast<size_t>(map.width) * map.height;
+   bool same = map_picture_types.size() == cells;
+   map_picture_types.resize(cells);
+   for (int x = 0, i = 0; x < map.width; x++)
+      for (int y = 0; y < map.height; y++, i++) {
+         same = same && map_picture_types[i] == map.tiles[x][y]->type;
+         map_picture_types[i] = map.tiles[x][y]->type;
+      }
+   return same;
 }
 
 // Onto the cleared buffer, as the map draws itself into it.
@@ -44,14 +49,12 @@ static void draw_map()
    if (!map_picture)
       map_picture = create_bitmap(FIELD_SIZE, FIELD_SIZE);
    if (!map_picture) {
-      draw_map();
+      current_map->draw(back_buffer);
       return;
    }
-   std::vector<int> types = tile_types(*current_map);
-   if (types != map_picture_types) {
+   if (!picture_shows_tiles_of(*current_map)) {
       clear_bitmap(map_picture);
       current_map->draw(map_picture);
-      map_picture_types.swap(types);
    }
    blit(map_picture, back_buffer, 0, 0, 0, 0, FIELD_SIZE, FIELD_SIZE);
 }
