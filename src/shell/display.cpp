@@ -1,17 +1,15 @@
 // display.cpp -- the back buffer on the screen, the display mode and screenshots.
 #include "shell/display.h"
 #include <cstdio>
-#include <cstdlib>
 #include "shell/archive.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 #include "shell/product.h"
-// Upward, and the only such call in the shell services: a display that cannot be re-opened in
-// either mode leaves nothing to run on, so the mode switch shuts the program down in order.
-#include "shell/startup.h"
 
 BITMAP *back_buffer = nullptr;
 int screenshot_number = 0;
+
+static void (*display_lost)() = nullptr;
 
 static const int LAST_SCREENSHOT = 999;  // the counter passing this ends the search; 999 unused
 
@@ -34,7 +32,7 @@ static int display_card(int windowed_mode)
 
 bool open_display(int windowed_mode)
 {
-   if (set_gfx_mode(display_card(windowed_mode), 640, 480, 0, 0) != 0)
+   if (set_gfx_mode(display_card(windowed_mode), DISPLAY_WIDTH, DISPLAY_HEIGHT, 0, 0) != 0)
       return false;
    set_display_switch_mode(SWITCH_BACKGROUND);
    return true;
@@ -51,15 +49,21 @@ bool toggle_display_mode()
    log_message("  *** failed");
    allegro_message("%s:\nFailed to enter gfx mode.", GAME_NAME);
    // Fall back to the mode that worked, and keep it as the setting: a saved mode that cannot be
-   // opened would make every later start fail. Without any display there is nothing to run on.
+   // opened would make every later start fail.
    windowed = previous;
    if (!open_display(previous)) {
       log_message("  *** failed");
-      exit_game();
-      std::exit(-1);
+      if (display_lost)
+         display_lost();
+      return false;
    }
    set_palette(game_palette());
    return false;
+}
+
+void set_display_lost_handler(void (*handler)())
+{
+   display_lost = handler;
 }
 
 void take_screenshot(BITMAP *bmp)

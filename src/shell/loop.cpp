@@ -37,7 +37,7 @@ static void screenshot_key()
    timer_ticks = saved_timer;
 }
 
-void logic_step()
+static void logic_step()
 {
    switch (game_state) {
    case GOTO_TITLE:
@@ -61,7 +61,7 @@ void logic_step()
    logic_ticks--;
 }
 
-void draw_frame()
+static void draw_frame()
 {
    switch (game_state) {
    case TITLE:

@@ -91,7 +91,7 @@ static bool start_library()
       return fail("%s:\nFailed to install timer.");
    std::srand(std::time(NULL));
    logic_ticks = 0;
-   install_int(tick_callback, 20);
+   install_int(tick_callback, TICK_MS);
    timer_ticks = 0;
 
    log_message(" setting color depth (8)");
@@ -197,8 +197,17 @@ void exit_game()
    allegro_exit();
 }
 
+// Neither display mode could be opened again after a switch: nothing is left to show the game
+// on, so it ends here, in order, as a failed start does.
+static void end_without_display()
+{
+   exit_game();
+   std::exit(-1);
+}
+
 int run_game()
 {
+   set_display_lost_handler(end_without_display);
    if (!init_game()) {
       report("%s:\nFailed to init game.");
       exit_game();

@@ -10,6 +10,8 @@ enum GameState {
    QUIT = 4         // the loop ends
 };
 
+const int TICK_MS = 20;  // one logic step: 50 a second
+
 // --- Clocks: raised by the timer thread, read and reset by the main thread ---
 extern std::atomic<int> logic_ticks;  // 20 ms ticks not yet worked off; may dip to -1
 extern std::atomic<int> timer_ticks;  // free-running 20 ms count, the clock of animations
@@ -17,7 +19,7 @@ extern std::atomic<int> timer_ticks;  // free-running 20 ms count, the clock of 
 // --- State ---
 extern int game_state;  // one of GameState
 
-// The 20 ms timer callback: counts one tick on both clocks and nothing else.
+// The TICK_MS timer callback: counts one tick on both clocks and nothing else.
 void tick_callback();
 
 // Stores the state and logs its name.
