@@ -19,8 +19,16 @@ extern std::atomic<int> timer_ticks;  // free-running 20 ms count, the clock of 
 // --- State ---
 extern int game_state;  // one of GameState
 
+// --- Pace ---
+extern int rest_when_idle;  // 1: the loop and every wait give the processor back while idle
+
 // The TICK_MS timer callback: counts one tick on both clocks and nothing else.
 void tick_callback();
 
 // Stores the state and logs its name.
 void set_game_state(int state);
+
+// One turn of a loop that waits for a tick, a key or the time: with resting on it gives the
+// processor back for a millisecond, far less than a tick; else it returns at once and the wait
+// spins, as the game always has.
+void idle_turn();
