@@ -43,14 +43,6 @@ static bool fail(const char *fmt)
    return false;
 }
 
-static void use_default_settings()
-{
-   sound_volume = 200;
-   music_volume = 100;
-   windowed = 1;
-   high_score = 500;
-}
-
 static void show_please_wait()
 {
    clear_bitmap(back_buffer);
