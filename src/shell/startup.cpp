@@ -161,7 +161,6 @@ bool init_game()
    log_message(" installing keyboard");
    if (install_keyboard() != 0)
       return fail("%s:\nFailed to install keyboard.");
-   listen_for_quit_keys();
 
    reset_menu();
    log_message(" init OK!");

@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import time
 
+from close_request import request_close
+
 # The game's message boxes go through xmessage, which blocks until OK is pressed. This stand-in,
 # first on PATH, records the message text (the last argument) and answers OK at once.
 XMESSAGE_STANDIN = """#!/bin/sh
@@ -65,9 +67,10 @@ class Game:
     gfx / sfx: True copies the built archive, bytes writes those bytes, anything else places
     nothing (a given workdir keeps what it has).
     settings: bytes for data/fh.dat, or None to place none.
+    geometry: the virtual screen, as Xvfb takes it.
     """
 
-    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None):
+    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None, geometry="640x480x24"):
         self.binary = os.environ["MIREFEN_BIN"]
         self.built_data = pathlib.Path(os.environ.get("MIREFEN_DATA", ""))
         self.scratch = tempfile.mkdtemp(prefix="mirefen-run-")
@@ -83,7 +86,7 @@ class Game:
         xmessage.write_text(XMESSAGE_STANDIN)
         xmessage.chmod(0o755)
         self.messages_file = pathlib.Path(self.scratch) / "messages"
-        self.display = VirtualDisplay()
+        self.display = VirtualDisplay(geometry)
         self.env = game_environment(self.display.name, private_home(self.scratch), stubs)
         self.env["MIREFEN_MESSAGES"] = str(self.messages_file)
         self.proc = None
@@ -97,8 +100,8 @@ class Game:
             target.write_bytes(what)
 
     # --- running ---
-    def start(self):
-        self.proc = subprocess.Popen([self.binary], cwd=self.workdir, env=self.env,
+    def start(self, *args):
+        self.proc = subprocess.Popen([self.binary, *args], cwd=self.workdir, env=self.env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT)
         return self
@@ -159,6 +162,28 @@ class Game:
     def screenshots(self):
         return sorted(self.workdir.glob("mirefen_*.bmp"))
 
+    # --- the window ---
+    def window(self):
+        """The X id of the game's window."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Mirefen$"],
+                               env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            raise AssertionError("no window named Mirefen; log:\n" + self.log())
+        return int(found[0])
+
+    def window_size(self):
+        """The game window's (width, height), as X has it."""
+        info = subprocess.run(["xwininfo", "-id", str(self.window())], env=self.env,
+                              capture_output=True, text=True, check=True).stdout
+        size = dict(line.strip().split(": ", 1) for line in info.splitlines()
+                    if line.strip().startswith(("Width:", "Height:")))
+        return int(size["Width"]), int(size["Height"])
+
+    def close_window(self):
+        """Clicks the window's close button, as far as X is concerned."""
+        request_close(self.display.name, self.window())
+
     # --- the keyboard ---
     def _xdotool(self, *args, check=True):
         subprocess.run(["xdotool", *args], env=self.env, check=check,
@@ -196,9 +221,9 @@ class Game:
             self._xdotool("keyup", "F1")
 
     # --- common routes through the game ---
-    def start_to_title(self):
+    def start_to_title(self, *args):
         """Starts the game and passes both splash screens with SPACE."""
-        self.start()
+        self.start(*args)
         self.wait_for_log(" init OK!")
         self.hold("space")
         self.wait_for_log(" Switching state to TITLE")
