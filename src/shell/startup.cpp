@@ -134,7 +134,7 @@ static bool load_game_data()
    if (!load_archives())
       return fail("%s:\nFailed to load data.");
 
-   clear_bitmap(screen);
+   clear_screen();
    set_palette(game_palette());
    show_picture(GFX_SPLASH_FIRST);
    timer_ticks = 0;  // the first splash's time includes the loading below

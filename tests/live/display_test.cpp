@@ -67,6 +67,7 @@ protected:
 
    void TearDown() override
    {
+      display_scale = DEFAULT_SCALE;
       set_config_string("graphics", "gfx_card", nullptr);
       set_color_depth(8);
       set_display_lost_handler(nullptr);
@@ -106,6 +107,54 @@ TEST_F(Display, FailedSwitchGoesBackToTheWindowAndKeepsIt)
    EXPECT_TRUE(palette.is_set());
    EXPECT_EQ(boxes.shown(), "Mirefen:\nFailed to enter gfx mode.\n|");
    EXPECT_EQ(read_text("log.txt"), "  *** failed\n");
+}
+
+// Each pixel of the screen holds the pixel of the picture under it, at the window's scale.
+::testing::AssertionResult screen_shows(BITMAP *picture)
+{
+   const int scale = SCREEN_W / picture->w;
+   for (int y = 0; y < SCREEN_H; y++)
+      for (int x = 0; x < SCREEN_W; x++)
+         if (getpixel(screen, x, y) != getpixel(picture, x / scale, y / scale))
+            return ::testing::AssertionFailure() << "screen pixel " << x << "," << y;
+   return ::testing::AssertionSuccess();
+}
+
+// Frames after the first put on the screen only what changed; the screen must then show exactly
+// what a whole frame would, wherever the changes are: single pixels at the corners and edges, a
+// run of rows, and nothing at all.
+TEST_F(Display, FramesPutOnlyTheirChangesYetShowTheWholePicture)
+{
+   StandInBuffer buffer;
+   display_scale = 3;
+   ASSERT_TRUE(open_display(1));
+   for (int y = 0; y < BUFFER_HEIGHT; y++)
+      for (int x = 0; x < BUFFER_WIDTH; x++)
+         putpixel(back_buffer, x, y, (x * 7 + y * 13) & 0xFF);
+   present_frame(back_buffer);
+   EXPECT_TRUE(screen_shows(back_buffer));
+
+   const int corners[][2] = {{0, 0}, {319, 0}, {0, 239}, {319, 239}, {160, 120}, {161, 120}};
+   for (const auto &p : corners)
+      putpixel(back_buffer, p[0], p[1], 255 - getpixel(back_buffer, p[0], p[1]));
+   present_frame(back_buffer);
+   EXPECT_TRUE(screen_shows(back_buffer));
+
+   rectfill(back_buffer, 20, 50, 300, 90, 9);
+   hline(back_buffer, 5, 91, 6, 200);
+   present_frame(back_buffer);
+   EXPECT_TRUE(screen_shows(back_buffer));
+   present_frame(back_buffer);
+   EXPECT_TRUE(screen_shows(back_buffer));
+
+   // The screen cleared behind the picture's back, or a new window: the next frame comes whole.
+   clear_screen();
+   present_frame(back_buffer);
+   EXPECT_TRUE(screen_shows(back_buffer));
+   display_scale = DEFAULT_SCALE;
+   ASSERT_TRUE(open_display(1));
+   present_frame(back_buffer);
+   EXPECT_TRUE(screen_shows(back_buffer));
 }
 
 int lost_displays = 0;
