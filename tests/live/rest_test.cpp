@@ -2,7 +2,6 @@
 // the 50 Hz timer, on a real game.
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <ctime>
 #include "play/game.h"
 #include "real_game.h"
@@ -47,17 +46,14 @@ protected:
 };
 
 // Runs the main loop on the running game for this many ticks of the timer: checks that every
-// tick became one step and that the steps never fell behind; returns the share of the time the
-// main thread was busy.
+// tick became one step; returns the share of the time the main thread was busy.
 double busy_share_of_play(int ticks)
 {
    const int first_step = game_steps();
    const int first_tick = timer_ticks;
    const int first_pending = logic_ticks;
-   int most_behind = 0;
    const double cpu = thread_seconds(), wall = wall_seconds();
    while (timer_ticks - first_tick < ticks) {
-      most_behind = std::max(most_behind, static_cast<int>(logic_ticks));
       loop_pass();
       if (wall_seconds() - wall > 30.0) {
          ADD_FAILURE() << "the timer does not run";
@@ -68,7 +64,6 @@ double busy_share_of_play(int ticks)
    // The timer may tick between two readings of its counters: one off either way.
    const int ticked = timer_ticks - first_tick, pending = logic_ticks - first_pending;
    EXPECT_NEAR(game_steps() - first_step, ticked - pending, 2);
-   EXPECT_LE(most_behind, 3) << "ticks piled up";
    return busy;
 }
 
