@@ -4,12 +4,19 @@ import math
 
 from canvas import Canvas
 from fonts import big_letters, draw_text_centred, menu_font
-from palette import shade
+from palette import TEXT_PALE_INDEX, shade
+
+# What rises out of the ooze is drawn in its light highlight with cream glints and a dark rim: the
+# ooze itself is its deeper body colour, and the two must tell apart at a glance.
+LIGHT_OOZE = shade('danger', 1)
+SPORE_RIM = shade('danger', 5)
+CREAM = TEXT_PALE_INDEX
 
 
 def bouncer():
-    """A round puffball full of poison spores, lit from the upper left; 30 pixels across, so it
-    holds its own beside its 62-pixel landing shadow and the four cells it marks."""
+    """A round puffball, lit from the upper left: a pale grey-violet skin dotted with magenta spore
+    pores, so it stands out from the ooze it leaves behind; 30 pixels across, so it holds its own
+    beside its 62-pixel landing shadow and the four cells it marks."""
     size = 30
     img = Canvas(size, size)
     cx, cy, r = 14.5, 14.5, 13.4
@@ -20,52 +27,56 @@ def bouncer():
             if d > 1.0:
                 continue
             light = -0.6 * dx - 0.7 * dy + 0.35 * math.sqrt(max(0.0, 1 - d))
-            k = 1 if light > 0.75 else 2 if light > 0.35 else 3 if light > -0.05 else 4 if light > -0.45 else 5
-            img.put(x, y, shade('danger', k))
-    # warts and spore pores, each a dark pit under a lit rim
-    for x, y in ((9, 17), (18, 9), (20, 19), (13, 22), (23, 13), (7, 11), (15, 14), (24, 22)):
-        img.put(x, y, shade('danger', 6))
-        img.put(x + 1, y, shade('danger', 6))
-        img.put(x, y - 1, shade('danger', 1))
-        img.put(x - 1, y, shade('danger', 1))
-    # a ridge across its crown, and a glint
-    for i in range(7):
-        img.put(15 + i, 4 + i // 2, shade('danger', 5))
-        img.put(15 + i, 3 + i // 2, shade('danger', 2))
-    for x, y in ((8, 6), (9, 5), (10, 5), (7, 7), (8, 7)):
+            k = 0 if light > 0.8 else 1 if light > 0.3 else 2 if light > -0.15 else 3 if light > -0.55 else 4
+            img.put(x, y, shade('puff', k))
+    # spore pores: a magenta spot with a dark pit, smaller towards the rim where the skin turns away
+    for x, y, big in ((9, 17, True), (18, 9, True), (20, 19, True), (13, 22, False), (23, 13, False),
+                      (7, 11, False), (14, 13, True), (24, 22, False), (10, 6, False)):
+        img.put(x, y, shade('danger', 4))
+        img.put(x + 1, y, shade('danger', 2))
+        img.put(x, y - 1, shade('danger', 2))
+        if big:
+            img.put(x - 1, y, shade('danger', 2))
+            img.put(x, y + 1, shade('danger', 3))
+            img.put(x + 1, y - 1, shade('danger', 1))
+    for x, y in ((8, 5), (7, 6), (8, 6), (6, 7)):  # the glint of the low sky
         img.put(x, y, shade('grey', 0))
-    img.outline(shade('danger', 7))
+    img.outline(shade('puff', 6))
     return img
 
 
 def landing():
-    """A ring of spore puffs thrown out where a puffball hit the ground; its centre lies 37 pixels
-    in and 8 down, under the middle of the puffball's widest shadow."""
+    """A ring of spores thrown out where a puffball hit the ground, in the ooze's light highlight
+    with cream glints, so it shows on the ooze it lands in; its centre lies 37 pixels in and 8
+    down, under the middle of the puffball's widest shadow."""
     img = Canvas(74, 16)
     cx, cy = 37, 8
     for i in range(16):  # puffs around the rim, lit from above
         a = i * 2 * math.pi / 16 + 0.1
         x = int(round(cx + math.cos(a) * 31))
         y = int(round(cy + math.sin(a) * 5.5))
-        for dx, dy, k in ((-1, 0, 2), (0, 0, 1), (1, 0, 2), (2, 0, 3), (-1, 1, 3), (0, 1, 3), (1, 1, 4),
-                          (2, 1, 4), (0, -1, 1), (1, -1, 2)):
-            img.put(x + dx, y + dy, shade('danger', k))
+        for dx, dy, c in ((-1, 0, LIGHT_OOZE), (0, 0, LIGHT_OOZE), (1, 0, LIGHT_OOZE), (2, 0, LIGHT_OOZE),
+                          (-1, 1, LIGHT_OOZE), (0, 1, LIGHT_OOZE), (1, 1, LIGHT_OOZE), (2, 1, SPORE_RIM),
+                          (0, -1, CREAM), (1, -1, CREAM)):
+            img.put(x + dx, y + dy, c)
     for i in range(24):  # a fainter inner ring of spores
         a = i * 2 * math.pi / 24
         x = int(round(cx + math.cos(a) * 20))
         y = int(round(cy + math.sin(a) * 3.5))
-        img.put(x, y, shade('danger', 3 if i % 2 else 2))
+        img.put(x, y, LIGHT_OOZE if i % 2 else CREAM)
     for i in range(10):  # droplets flung furthest
         a = i * 2 * math.pi / 10 + 0.3
-        img.put(int(round(cx + math.cos(a) * 36)), int(round(cy + math.sin(a) * 7.5)), shade('danger', 0))
+        img.put(int(round(cx + math.cos(a) * 36)), int(round(cy + math.sin(a) * 7.5)), CREAM)
     for x in range(cx - 8, cx + 9):  # the dent in the middle
-        img.put(x, cy, shade('danger', 5) if abs(x - cx) > 3 else shade('danger', 6))
+        img.put(x, cy, LIGHT_OOZE if abs(x - cx) > 3 else SPORE_RIM)
     return img
 
 
 def mark_animation():
-    """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as fumes.
-    The bubble starts at row 28 of the cell, the point the game picked on the marked tile."""
+    """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as
+    sparkles. The bubble is the ooze's light highlight with a cream glint, the sparkles cream: both
+    stand out from the ooze they rise from. The bubble starts at row 28 of the cell, the point the
+    game picked on the marked tile."""
     cells = []
     specs = [(27, 1.0), (26, 1.8), (24, 2.6), (21, 3.4), (18, 3.8)]
     for f in range(8):
@@ -74,24 +85,25 @@ def mark_animation():
             y, r = specs[f]
             for yy in range(32):
                 for xx in range(16):
-                    d = ((xx - 7.5) / r) ** 2 + ((yy - y) / r) ** 2
-                    if d <= 1.0:
-                        c.put(xx, yy, shade('danger', 3) if d > 0.55 else shade('danger', 2))
-            c.put(int(7.5 - r * 0.5), int(y - r * 0.5), shade('danger', 0))
-            c.outline(shade('danger', 6))
+                    if ((xx - 7.5) / r) ** 2 + ((yy - y) / r) ** 2 <= 1.0:
+                        c.put(xx, yy, LIGHT_OOZE)
+            gx, gy = int(7.5 - r * 0.5), int(y - r * 0.5)
+            c.put(gx, gy, CREAM)
+            if r > 1.5:
+                c.put(gx + 1, gy, CREAM)
+            c.outline(SPORE_RIM)
             if f < 3:  # the ooze it pulls out of
-                for xx in range(4, 12):
-                    c.put(xx, 29, shade('danger', 4))
+                for xx in range(5, 11):
+                    c.put(xx, 29, LIGHT_OOZE)
         else:
             spread = (f - 4) * 3
             top = 17 - (f - 5) * 4
             for i, (dx, dy) in enumerate(((-1, 0), (1, 0), (0, -1), (-1, -1), (1, -1), (0, 1))):
                 x = int(7.5 + dx * spread + (i % 2))
                 y = top + dy * spread // 2 - i % 3
-                k = 0 if f == 5 else 2 if f == 6 else 4
-                c.put(x, y, shade('danger', k))
+                c.put(x, y, CREAM)
                 if f < 7:
-                    c.put(x, y + 1, shade('danger', k + 2))
+                    c.put(x, y + 1, LIGHT_OOZE if f == 5 else SPORE_RIM)
         cells.append(c)
     sheet = Canvas(128, 32)
     for i, c in enumerate(cells):
