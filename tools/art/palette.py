@@ -58,6 +58,10 @@ RAMPS = [
     # the puffball's skin: a pale grey-violet that stands out from the ooze it leaves behind
     ('puff', [(244, 236, 244), (214, 204, 226), (182, 168, 204), (148, 132, 176), (112, 96, 144),
               (74, 60, 104), (44, 34, 68)]),
+    # not painted with either: the title darkened for the thanks card, in the same hues: its violet
+    # sky and water, its rose and amber horizon, the moon and the green of the name and the frogs
+    ('dusk', [(20, 12, 20), (32, 16, 24), (48, 28, 28), (16, 8, 20), (8, 12, 20), (8, 20, 28),
+              (52, 48, 40), (52, 44, 32), (24, 44, 20), (12, 36, 16), (16, 28, 16), (24, 36, 20)]),
 ]
 
 

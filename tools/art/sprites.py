@@ -142,10 +142,12 @@ def centred(content, width, height, y=0):
 
 # The banner's two parts meet when the bonus is fully shown: the word at (70, 90), the ribbon's
 # picture at (0, 95). Both are laid out around x = 120, the middle of the 240-pixel map, and stay
-# clear of the HUD from x = 240 on.
+# clear of the HUD from x = 240 on. The ribbon is a narrow one right under the word, so the banner
+# hides as little of the field as it can while it is up.
 FIELD_MIDDLE = 120
 BANNER_LEFT_X = 70  # where the word stands when shown
-RIBBON_TOP = 25     # first ribbon row in the lower part (screen row 120), under the word's last row
+RIBBON_TOP = 19     # first ribbon row in the lower part (screen row 114), under the word's letters
+RIBBON_BAND = 13    # the ribbon's height: the line of small capitals and a row above and below
 
 
 def banner_left():
@@ -168,37 +170,58 @@ def sparkle(img, x, y, big):
 
 
 def banner_bottom():
-    """A red ribbon saying "+100 POINTS", rising from the bottom until it settles just under the
-    word of the other part, with twinkles beside the word. Its folded tails end in notches inside
-    the picture, whose last rows stay empty: nothing ends flat in the middle of the screen."""
-    w, h = 2 * FIELD_MIDDLE, RIBBON_TOP + 32
+    """A narrow red ribbon saying "+100 POINTS", rising from the bottom until it settles just under
+    the letters of the other part, with twinkles either side of the word. Its folded tails end in
+    notches inside the picture, whose last rows stay empty: nothing ends flat in the middle of the
+    screen."""
+    top, band = RIBBON_TOP, RIBBON_BAND
+    w, h = 2 * FIELD_MIDDLE, top + band + 3
     img = Canvas(w, h)
-    top, band = RIBBON_TOP, 20
-    left, right = FIELD_MIDDLE - 76, FIELD_MIDDLE + 75
-    for side in (-1, 1):  # the tails, behind the band and lower, each ending in a notch
-        inner = left + 4 if side < 0 else right - 4
-        for i in range(24):
+    left, right = FIELD_MIDDLE - 56, FIELD_MIDDLE + 55
+    mid = top + band // 2
+    for side in (-1, 1):  # the tails, behind the band and a row lower, each ending in a notch
+        inner = left + 3 if side < 0 else right - 3
+        for i in range(18):
             x = inner + side * i
-            for y in range(top + 6, top + band + 6):
-                mid = top + band // 2 + 6
-                if i > 16 and abs(y - mid) < (i - 16) * 1.5:
+            for y in range(top + 1, top + band + 1):
+                if i > 12 and abs(y - mid) < (i - 12) * 1.2:
                     continue
-                img.put(x, y, shade('coat', 4) if abs(x - inner) < 6 else shade('coat', 3))
+                img.put(x, y, shade('coat', 4) if abs(x - inner) < 4 else shade('coat', 3))
         fold = left if side < 0 else right
-        for y in range(top + band, top + band + 6):  # the fold where band and tail meet
+        for y in range(top + band, top + band + 1):  # the fold where band and tail meet
             for k in range(y - (top + band) + 1):
                 img.put(fold - side * k, y, shade('coat', 6))
     for x in range(left, right + 1):
         for y in range(top, top + band):
-            k = 1 if y < top + 3 else 3 if y > top + band - 4 else 2
+            k = 1 if y < top + 2 else 3 if y > top + band - 3 else 2
             img.put(x, y, shade('coat', k))
-        img.put(x, top + 1, shade('coat', 0))
+        img.put(x, top, shade('coat', 0))
     img.outline(shade('coat', 7))
-    draw_text_centred(img, menu_font(), '+100 POINTS', FIELD_MIDDLE, top + 4)
-    for x, y, big in ((56, 6, True), (44, 16, False), (63, 19, False),
-                      (184, 6, True), (196, 16, False), (177, 19, False)):
+    draw_text_centred(img, menu_font(), '+100 POINTS', FIELD_MIDDLE, top + 1)
+    for x, y, big in ((54, 5, True), (44, 14, False), (62, 15, False),
+                      (186, 5, True), (196, 14, False), (178, 15, False)):
         sparkle(img, x, y, big)
     return img
+
+
+def back_counters(img, c, reach):
+    """Fills in colour c every transparent pixel with letters on both sides of it within reach, in
+    its row or its column: the counters and the narrow gaps between letters become a dark backing,
+    so the busy field does not show through the words."""
+    opaque = [[img.p[y][x] != 0 for x in range(img.w)] for y in range(img.h)]
+
+    def inked(x, y):
+        return 0 <= x < img.w and 0 <= y < img.h and opaque[y][x]
+    for y in range(img.h):
+        for x in range(img.w):
+            if opaque[y][x]:
+                continue
+            between_rows = any(inked(x - d, y) for d in range(1, reach + 1)) and \
+                any(inked(x + d, y) for d in range(1, reach + 1))
+            between_columns = any(inked(x, y - d) for d in range(1, reach + 1)) and \
+                any(inked(x, y + d) for d in range(1, reach + 1))
+            if between_rows or between_columns:
+                img.put(x, y, c)
 
 
 def game_over():
@@ -211,6 +234,7 @@ def game_over():
     img.blit(lines[0], (width - lines[0].w) // 2, 0)
     top = lines[0].h - 2
     img.blit(lines[1], (width - lines[1].w) // 2, top)
+    back_counters(img, shade('coat', 7), 16)
     # drips hang from the letters' lowest edges
     bottom = top + 3 + 7 * 5  # first row under the letters (3 is the lettering's margin)
     lengths = [4, 7, 3, 6, 5, 8]
