@@ -3,7 +3,7 @@ marker, the two bonus banner parts and the game-over sprite."""
 import math
 
 from canvas import Canvas
-from fonts import big_letters, draw_text_centred, menu_font
+from fonts import MENU_ROW_DROP, big_letters, draw_text_centred, menu_font
 from palette import TEXT_PALE_INDEX, shade
 
 # What rises out of the ooze is drawn in its light highlight with cream glints and a dark rim: the
@@ -114,7 +114,7 @@ def mark_animation():
 def marker():
     """A small gold chevron pointing at the menu row. The title draws it three times a few pixels
     apart; with its outline only along its front edge, the copies stack into a clean >>> instead
-    of crossing outlines."""
+    of crossing outlines. It stands as far down in its picture as the menu's letters in theirs."""
     art = ['LGo....',
            '.LGo...',
            '..LGo..',
@@ -126,11 +126,11 @@ def marker():
            'dgo....']
     keys = {'o': shade('gold', 7), 'L': shade('gold', 0), 'G': shade('gold', 1),
             'g': shade('gold', 2), 'd': shade('gold', 4)}
-    img = Canvas(7, 9)
+    img = Canvas(7, MENU_ROW_DROP + 9)
     for y, row in enumerate(art):
         for x, ch in enumerate(row):
             if ch in keys:
-                img.put(x, y, keys[ch])
+                img.put(x, MENU_ROW_DROP + y, keys[ch])
     return img
 
 
