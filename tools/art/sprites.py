@@ -222,6 +222,20 @@ def back_counters(img, c, reach):
                 any(inked(x, y + d) for d in range(1, reach + 1))
             if between_rows or between_columns:
                 img.put(x, y, c)
+    # and whatever is left enclosed: transparent pixels that cannot be reached from the edge
+    outside = set()
+    todo = [(x, y) for x in range(img.w) for y in (0, img.h - 1)] + \
+        [(x, y) for y in range(img.h) for x in (0, img.w - 1)]
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in outside or not (0 <= x < img.w and 0 <= y < img.h) or img.p[y][x] != 0:
+            continue
+        outside.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    for y in range(img.h):
+        for x in range(img.w):
+            if img.p[y][x] == 0 and (x, y) not in outside:
+                img.put(x, y, c)
 
 
 def game_over():

@@ -192,15 +192,16 @@ def tile_bog_moss():
 
 
 def tile_pool():
-    """A shallow pool holding the dusk sky, flush with the moss, tufts poking through it."""
+    """A shallow pool holding the dusk sky, flush with the moss, tufts poking through it: as light
+    as the sky it mirrors, so it reads as water lying on the ground rather than a hole in it."""
     img = ground(7)
 
     def water(dx, dy, d):
         if d > 0.75:
-            return shade('moss', 5)
+            return shade('moss', 4)
         if dy < -1.5:
-            return shade('water', 5)
-        return shade('water', 6) if dy < 1.8 else shade('sky', 8)
+            return shade('water', 4)
+        return shade('sky', 7) if dy < 1.8 else shade('water', 5)
     patch(img, 7.5, 8.0, 6.4, 4.6, water, 17)
     for x in range(3, 9):  # the low sky's glow on the water, in broken ripples
         cell(img, x, 6, shade('sky', 4) if 4 <= x <= 6 else shade('sky', 5))
