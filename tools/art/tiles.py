@@ -1,17 +1,19 @@
 """tiles.py -- the map tile sheet: one 16x24 image per tile type in a row.
 
 The lower 16 rows of an image cover its cell; the upper 8 rows stand over the cell above (a few
-blades of sedge, rising fumes), which gives the flat map its depth. The ground is a marsh at dusk,
-in the light of the title: dark moss over wet peat.
+blades of sedge, rising fumes), which gives the flat map its depth. The ground is the marsh of the
+title at the same hour: moss lit warm at its tips, its shadows the violet of the evening sky, a
+few drops of standing water catching the last light.
 
-Common ground (0-3) shares one fine texture, so any two tiles meet without a seam; each variant
-adds one soft detail (a peat hollow, a damp patch, a tussock) in a colour close to the moss and at
-a different place, so that dozens of them on a map do not line up into a lattice. Rare ground
-(4-7) is flat and low: a sunken stepping stone, a carpet of red bog moss, a shallow pool holding
-the sky, a sunken plank. Every tile is walkable and nothing on them stands up like an obstacle.
-Marked tiles (9-12) are poisoned: a band of glowing ooze across scorched peat that meets the left
-and right edges in the same rows in every variant, so the strip a landing marks runs together
-into one sludge instead of a row of separate blobs.
+Common ground (0-3) shares one texture of short strands whose strokes run on across the tile
+edges, so any two tiles meet without a seam; each variant adds a detail or two (a lit tuft, peat
+flecks, a damp patch, a low tussock) no stronger than the strands around it and at a different
+place, so that dozens of them on a map do not line up into a lattice. Rare ground (4-7) is flat
+and low: a sunken stepping stone, a carpet of red bog moss, a shallow pool holding the sky, a
+sunken plank, none with a rim or a shadow. Every tile is walkable and nothing on them stands up
+like an obstacle. Marked tiles (9-12) are poisoned: a wide band of glowing ooze across scorched
+peat that meets the left and right edges in the same rows in every variant, so the strip a landing
+marks runs together into one sludge instead of a row of separate blobs.
 """
 import math
 
