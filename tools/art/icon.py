@@ -1,8 +1,9 @@
 """icon.py -- the program's menu icon: the title's mascot frog on a lily pad, drawn at 16x16 and
-written as PNGs at whole multiples of that (16, 32, 48, 64, 128, 256), so every size stays crisp.
+written as PNGs at whole multiples of that, so every size stays crisp.
 
-Usage: python3 tools/art/icon.py OUT_DIR   writes OUT_DIR/<N>x<N>/apps/mirefen.png
-The files hold nothing but the pixels (no time stamps), so the same art gives the same bytes.
+Usage: python3 tools/art/icon.py OUT_DIR SIZE...   writes OUT_DIR/<SIZE>x<SIZE>/apps/mirefen.png
+for each SIZE, a multiple of 16 (the package takes 16 32 48 64 128 256). The files hold nothing
+but the pixels (no time stamps), so the same art gives the same bytes.
 """
 import os
 import struct
@@ -15,7 +16,6 @@ from screens import cropped, lily_pad
 from walkers import mascot
 
 SIZE = 16
-SCALES = (1, 2, 3, 4, 8, 16)
 NAME = 'mirefen.png'
 
 
@@ -43,16 +43,18 @@ def png(img, k):
             + chunk(b'IEND', b''))
 
 
-def main(out):
+def main(out, sizes):
     img = icon()
-    for k in SCALES:
-        folder = os.path.join(out, '%dx%d' % (SIZE * k, SIZE * k), 'apps')
+    for size in sizes:
+        if size <= 0 or size % SIZE:
+            sys.exit('icon.py: %d is not a multiple of %d' % (size, SIZE))
+        folder = os.path.join(out, '%dx%d' % (size, size), 'apps')
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, NAME), 'wb') as f:
-            f.write(png(img, k))
+            f.write(png(img, size // SIZE))
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 2:
-        sys.exit('usage: icon.py OUT_DIR')
-    main(sys.argv[1])
+    if len(sys.argv) < 3 or not all(a.isdigit() for a in sys.argv[2:]):
+        sys.exit('usage: icon.py OUT_DIR SIZE...')
+    main(sys.argv[1], [int(a) for a in sys.argv[2:]])
