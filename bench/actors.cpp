@@ -10,7 +10,7 @@
 #include <vector>
 #include "actors/actor.h"
 #include "map/map.h"
-#include "play/tick.h"
+#include "play/update.h"
 #include "shell/settings.h"
 
 namespace {

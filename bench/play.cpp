@@ -28,7 +28,7 @@ void play_for(int minutes)
    end_game();
    std::srand(7);
    new_game();
-   build_level();
+   build_level(map_has_pockets);
    RestlessKeys keys(11);
    for (int t = 0; t < minutes * TICKS_PER_MINUTE; t++) {
       keys.step();

@@ -18,6 +18,11 @@ enum ActorKind {
 // Where a walker looks; walker sheets hold four cells per facing in this order.
 enum Facing { FACE_DOWN = 0, FACE_UP = 1, FACE_LEFT = 2, FACE_RIGHT = 3 };
 
+// One cell of a walker sheet or of the mark animation's strip, side by side in one row.
+const int ACTOR_CELL_W = 16, ACTOR_CELL_H = 32;
+const int WALK_FRAMES = 4;    // walking cells per facing
+const int FROG_VARIANTS = 3;  // frog colours, each a sheet of its own
+
 // update() results
 const int KEEP = 0;
 const int FINISHED = 1;
@@ -70,5 +75,6 @@ public:
 };
 
 // Makes an uncontrolled actor of the kind at (x, y) with its kind's sprite from the graphics
-// archive (a frog's by its variant 0..2). The caller appends it to the actor list.
+// archive (a frog's by its variant, 0 to FROG_VARIANTS - 1). The caller appends it to the actor
+// list.
 CActor *spawn_actor(int x, int y, int kind, int variant);

@@ -16,15 +16,14 @@ static const int MARK_FRAME_TICKS = 4;
 static const int LANDING_TICKS = 6;
 static const int PLAYER_FRAME_MOVES = 8;  // moves to another whole pixel per walking frame...
 static const int FROG_FRAME_MOVES = 6;    // ...so a frog's legs go faster than the player's
-static const int WALK_FRAMES = 4;
 static const int FACING_HOLD_TICKS = 10;  // an AI actor keeps a facing this long before turning
 static const int STILL_LIMIT = 10;        // ticks without moving that end a wander
 static const int IDLE_LIMIT = 50;         // more idle ticks than this start a wander
 static const int ARRIVED_DISTANCE = 32;   // a wander ends this close to its target on both axes
-static const int NEAR_DISTANCE = 20;  // actors closer than this are fled from
+static const int NEAR_DISTANCE = 20;      // actors closer than this are fled from
 static const int NEAR_DISTANCE_SQUARED = NEAR_DISTANCE * NEAR_DISTANCE;
-static const double PLAYER_WEIGHT = 1.0;       // how hard a frog is pushed away from the player...
-static const double OTHER_WEIGHT = 0.2;        // ...and from anything else
+static const double PLAYER_WEIGHT = 1.0;  // how hard a frog is pushed away from the player...
+static const double OTHER_WEIGHT = 0.2;   // ...and from anything else
 
 // An axis-aligned box whose bounds are exclusive.
 struct Box {
@@ -57,12 +56,13 @@ static double clamp(double value, double limit)
 
 // --- Bouncer, mark animation, landing effect ---
 
+// The cell it lands on, one to its right and two to its left.
 static void mark_landing_row(CMap *map, int x, int y)
 {
    map->mark_at(x, y);
-   map->mark_at(x + 16, y);
-   map->mark_at(x - 16, y);
-   map->mark_at(x - 32, y);
+   map->mark_at(x + CELL_SIZE, y);
+   map->mark_at(x - CELL_SIZE, y);
+   map->mark_at(x - 2 * CELL_SIZE, y);
 }
 
 static int update_bouncer(CActor &a, CMap *map)
@@ -210,13 +210,14 @@ static void animate_walker(CActor &a, int ox, int oy)
    a.idle_ticks = 0;
 }
 
-// The three draws come in this order: target x, target y, then the call played.
+// A target at least a cell inside every edge of the map. The three draws come in this order:
+// target x, target y, then the call played.
 static void start_wander(CActor &a, CMap *map)
 {
-   a.target_x = 16 + std::rand() % (CELL_SIZE * map->width - 32);
+   a.target_x = CELL_SIZE + std::rand() % (CELL_SIZE * (map->width - 2));
    a.wandering = 1;
    a.frame = 1;
-   a.target_y = 16 + std::rand() % (CELL_SIZE * map->height - 32);
+   a.target_y = CELL_SIZE + std::rand() % (CELL_SIZE * (map->height - 2));
    play_effect(SFX_FROG_CALL_A + std::rand() % 2, trunc_int(a.x), trunc_int(a.y));
 }
 

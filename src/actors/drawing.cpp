@@ -2,7 +2,6 @@
 #include "actors/actor.h"
 
 static const int SHADOW_COLOUR = 150;  // under the translucent mode: the ground at light level 150
-static const int CELL_W = 16, CELL_H = 32;  // one cell of a walker or mark animation sheet
 static const int FIRST_DEATH_CELL = 16;  // the player's sheet holds its death after 16 walk cells
 
 // A walker's shadow, narrowed by d on both sides while a frog is up in its hop.
@@ -46,14 +45,15 @@ static int walker_cell(const CActor &a)
 {
    if (a.kind == PLAYER && a.death_timer != 0)
       return death_cell(a.death_timer);
-   return a.frame + 4 * a.facing;
+   return a.frame + WALK_FRAMES * a.facing;
 }
 
 static void draw_walker(const CActor &a, BITMAP *dest, int bx, int by)
 {
    const int d = hop_offset(a);
    draw_walker_shadow(dest, bx, by, d);
-   masked_blit(a.sprite, dest, CELL_W * walker_cell(a), 0, bx, by - d - 24, CELL_W, CELL_H);
+   masked_blit(a.sprite, dest, ACTOR_CELL_W * walker_cell(a), 0, bx, by - d - 24, ACTOR_CELL_W,
+               ACTOR_CELL_H);
 }
 
 // The shadow is widest (30) on the ground and shrinks to 4 from a height of 130 up.
@@ -83,7 +83,8 @@ void CActor::draw(BITMAP *dest)
       draw_bouncer(*this, dest, bx, by);
       break;
    case MARK_ANIMATION:
-      masked_blit(sprite, dest, CELL_W * (frame + 4 * facing), 0, bx, by - 28, CELL_W, CELL_H);
+      masked_blit(sprite, dest, ACTOR_CELL_W * (frame + WALK_FRAMES * facing), 0, bx, by - 28,
+                  ACTOR_CELL_W, ACTOR_CELL_H);
       break;
    case LANDING_EFFECT:
       draw_sprite(dest, sprite, bx, by);

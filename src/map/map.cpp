@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include "shell/log.h"
 
-static const int TILE_IMAGE_HEIGHT = 24;  // 16 rows on the cell, 8 standing over the cell above
-static const int COMMON_TYPES = 4;        // types 0..3
-static const int ALL_GROUND_TYPES = 8;    // types 0..7; 4..7 only through the rare choice
-static const int MARKED_TYPES = 4;        // types 9..12
+static const int TILE_IMAGE_HEIGHT = 24;    // 16 rows on the cell, 8 standing over the cell above
+static const int COMMON_TYPES = 4;          // types 0..3
+static const int ALL_GROUND_TYPES = 8;      // types 0..7; 4..7 only through the rare choice
+static const int MARKED_TYPES = 4;          // types 9..12
+static const int COMMON_CHANCE_UP_TO = 80;  // rand() % 100 up to this: common ground (81 in 100)
 
 CTile::CTile(BITMAP *sheet, int type, int blocked) : blocked(blocked), type(type), sheet(sheet)
 {
@@ -23,14 +24,14 @@ void CTile::draw(BITMAP *dest, int x, int y)
 static int random_ground_type()
 {
    const int rare = std::rand() % ALL_GROUND_TYPES;
-   if (std::rand() % 100 <= 80)
+   if (std::rand() % 100 <= COMMON_CHANCE_UP_TO)
       return std::rand() % COMMON_TYPES;
    return rare;
 }
 
 CMap::CMap(int width, int height, BITMAP *tile_sheet)
    : width(width > MAP_CAPACITY ? MAP_CAPACITY : width),
-     height(height > MAP_CAPACITY ? MAP_CAPACITY : height), tile_sheet(tile_sheet)
+     height(height > MAP_CAPACITY ? MAP_CAPACITY : height), tile_sheet(tile_sheet), revision(0)
 {
    for (int x = 0; x < MAP_CAPACITY; x++)
       for (int y = 0; y < MAP_CAPACITY; y++)
@@ -78,6 +79,7 @@ void CMap::mark_at(int x, int y)
    tile->blocked = 0;
    tile->type = MARKED_BASE + std::rand() % MARKED_TYPES;
    tile->sheet = tile_sheet;
+   revision++;
 }
 
 void CMap::draw(BITMAP *dest)

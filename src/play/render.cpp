@@ -26,21 +26,13 @@ static const int BANNER_LEFT_Y = 90;   // ...twice as fast as the second rises
 // map is drawn again only when a landing has marked some of its tiles, and runs of pixels draw
 // far quicker than pixels tested one by one. The picture is the same as drawing them anew.
 static BITMAP *map_picture = nullptr;
-static std::vector<int> map_picture_types;  // the tile types it shows, column by column
+static const CMap *pictured_map = nullptr;  // the map the picture shows...
+static int pictured_revision = 0;           // ...as it was at this revision
 static RLE_SPRITE *hud_sprite = nullptr;
 
-// Compares the map's tiles with those the picture shows, and takes them as shown when they differ.
-static bool picture_shows_tiles_of(const CMap &map)
+static bool picture_is_current(const CMap &map)
 {
-   const size_t cells = static_cast<size_t>(map.width) * map.height;
-   bool same = map_picture_types.size() == cells;
-   map_picture_types.resize(cells);
-   for (int x = 0, i = 0; x < map.width; x++)
-      for (int y = 0; y < map.height; y++, i++) {
-         same = same && map_picture_types[i] == map.tiles[x][y]->type;
-         map_picture_types[i] = map.tiles[x][y]->type;
-      }
-   return same;
+   return pictured_map == &map && pictured_revision == map.revision;
 }
 
 // Onto the cleared buffer, as the map draws itself into it.
@@ -52,9 +44,11 @@ static void draw_map()
       current_map->draw(back_buffer);
       return;
    }
-   if (!picture_shows_tiles_of(*current_map)) {
+   if (!picture_is_current(*current_map)) {
       clear_bitmap(map_picture);
       current_map->draw(map_picture);
+      pictured_map = current_map;
+      pictured_revision = current_map->revision;
    }
    blit(map_picture, back_buffer, 0, 0, 0, 0, FIELD_SIZE, FIELD_SIZE);
 }
@@ -74,7 +68,7 @@ void forget_game_pictures()
    if (map_picture)
       destroy_bitmap(map_picture);
    map_picture = nullptr;
-   map_picture_types.clear();
+   pictured_map = nullptr;
    if (hud_sprite)
       destroy_rle_sprite(hud_sprite);
    hud_sprite = nullptr;

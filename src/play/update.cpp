@@ -6,7 +6,8 @@
 #include "play/game.h"
 #include "play/pause.h"
 #include "play/play.h"
-#include "play/tick.h"
+#include "play/spawn.h"
+#include "play/update.h"
 #include "sfx_data.h"
 #include "shell/archive.h"
 #include "shell/settings.h"
@@ -16,6 +17,8 @@ static const int FEET_DX = 8, FEET_DY = 4;           // where the player stands,
 static const int MARKED_SOUND_EVERY = 20;            // on marked tiles, a warning at 1, 21, 41, ...
 static const int MARKED_DEATH = 50;                  // ...and death at 50 ticks on them
 static const int BONUS = 100;
+static const int FIRST_BONUS_WAIT = 300;  // a new game's first bonus in 300..499 ticks
+static const int FIRST_BONUS_RANGE = 200;
 static const int BONUS_CHANCE_ABOVE = 90;  // once due, rand() % 100 above this: 9 in 100
 static const int BONUS_WAIT = 100;         // the next bonus in 100..599 ticks...
 static const int BONUS_WAIT_RANGE = 500;
@@ -117,6 +120,11 @@ static void raise_score()
       player_effect(SFX_HIGH_SCORE);
       new_high_score = 1;
    }
+}
+
+void start_bonus_timer()
+{
+   bonus_timer = FIRST_BONUS_WAIT + std::rand() % FIRST_BONUS_RANGE;
 }
 
 // The timer runs down through 0 into negative values; from then on each tick has a chance of

@@ -4,6 +4,7 @@
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "shell/quit_request.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
 
@@ -41,6 +42,6 @@ void thanks_screen()
    logic_ticks = 0;
    // ESC may still be held from leaving the menu: only a new press ends the card early.
    wait_keys_up({KEY_ESC});
-   while (logic_ticks < THANKS_TICKS && !key[KEY_ESC])
-      ;
+   while (logic_ticks < THANKS_TICKS && !key[KEY_ESC] && !quit_requested)
+      idle_turn();
 }

@@ -5,5 +5,6 @@
 // ESC is pressed (a press still held from the menu does not count).
 void thanks_screen();
 
-// Draws the card into the back buffer (leaving color_map on the light table).
+// The card's picture alone, drawn into the back buffer (leaving color_map on the light table):
+// what the screen preview renders without waiting.
 void thanks_draw();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <allegro.h>
 #include <cstdlib>
+#include "actors/actor.h"
 #include "play/play.h"
 #include "shell/archive.h"
 #include "shell/display.h"
@@ -151,9 +152,9 @@ static void draw_volume_figures(BITMAP *scratch, int volume, int y, int strip_of
    const int visible = (BUFFER_WIDTH - FIGURES_X) / FIGURE_SPACING + 1;
    int figures = std::min(volume / VOLUME_STEP, visible);
    for (int i = 0; i < figures; i++) {
-      int frame = (timer_ticks / 8 + 7 * i) % 4;
-      BITMAP *strip = gfx_bitmap(GFX_FROG_0 + (i + strip_offset) % 3);
-      blit(strip, scratch, 16 * frame, 0, 0, 0, 16, 32);
+      int frame = (timer_ticks / 8 + 7 * i) % WALK_FRAMES;
+      BITMAP *strip = gfx_bitmap(GFX_FROG_0 + (i + strip_offset) % FROG_VARIANTS);
+      blit(strip, scratch, ACTOR_CELL_W * frame, 0, 0, 0, ACTOR_CELL_W, ACTOR_CELL_H);
       draw_sprite(back_buffer, scratch, FIGURES_X + FIGURE_SPACING * i, y);
    }
 }
@@ -177,7 +178,7 @@ void title_draw()
    textprintf_ex(back_buffer, gfx_font(GFX_FONT_SMALL), 304, 2, 0, -1, "v%s", GAME_VERSION);
    draw_rows();
    if (menu_page == OPTIONS_PAGE) {
-      BITMAP *scratch = create_bitmap(16, 32);
+      BITMAP *scratch = create_bitmap(ACTOR_CELL_W, ACTOR_CELL_H);
       if (scratch) {
          draw_volume_figures(scratch, sound_volume, 138, 0);
          draw_volume_figures(scratch, music_volume, 158, 2);

@@ -1,13 +1,12 @@
 // archive.cpp -- loading the two data archives; the game palette and the light table.
 #include "shell/archive.h"
+#include <string>
 #include "shell/archive_check.h"
+#include "shell/files.h"
 
 DATAFILE *gfx_data = nullptr;
 DATAFILE *sfx_data = nullptr;
 COLOR_MAP light_table;
-
-static const char GFX_FILE[] = "data/gfx.dat";
-static const char SFX_FILE[] = "data/sfx.dat";
 
 RGB *game_palette()
 {
@@ -16,11 +15,12 @@ RGB *game_palette()
 
 // Allegro's loader crashes on truncated or damaged files, so only a file whose structure holds
 // is handed to it.
-static DATAFILE *load_checked(const char *path)
+static DATAFILE *load_checked(const char *name)
 {
-   if (!archive_is_whole(path, MIREFEN_ARCHIVE_PASSWORD))
+   const std::string path = archive_file(name);
+   if (!archive_is_whole(path.c_str(), MIREFEN_ARCHIVE_PASSWORD))
       return nullptr;
-   return load_datafile(path);
+   return load_datafile(path.c_str());
 }
 
 // The password is set only around the two loads, so that no other file the program opens is
@@ -28,8 +28,8 @@ static DATAFILE *load_checked(const char *path)
 bool load_archives()
 {
    packfile_password(MIREFEN_ARCHIVE_PASSWORD);
-   gfx_data = load_checked(GFX_FILE);
-   sfx_data = load_checked(SFX_FILE);
+   gfx_data = load_checked("gfx.dat");
+   sfx_data = load_checked("sfx.dat");
    packfile_password(NULL);
    return gfx_data && sfx_data;
 }

@@ -5,8 +5,8 @@
 #include "sfx_data.h"
 
 // --- Loaded for the program's life ---
-extern DATAFILE *gfx_data;     // "data/gfx.dat": pictures, fonts, palettes
-extern DATAFILE *sfx_data;     // "data/sfx.dat": Ogg Vorbis sounds as raw data
+extern DATAFILE *gfx_data;     // "gfx.dat": pictures, fonts, palettes
+extern DATAFILE *sfx_data;     // "sfx.dat": Ogg Vorbis sounds as raw data
 extern COLOR_MAP light_table;  // row c shades every colour of the game palette to light level c
 
 // Objects of the graphics archive by index, as the kind the catalogue gives them; borrowed.

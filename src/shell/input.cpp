@@ -1,6 +1,8 @@
 // input.cpp -- the keyboard services the screens share.
 #include "shell/input.h"
 #include <allegro.h>
+#include "shell/quit_request.h"
+#include "shell/state.h"
 
 // The library's clear_keybuf() guards the buffer with a plain counter that the keyboard thread
 // changes too, without a real lock: a key arriving during the call can leave the counter off by
@@ -24,6 +26,6 @@ static bool any_down(std::initializer_list<int> scancodes)
 
 void wait_keys_up(std::initializer_list<int> scancodes)
 {
-   while (any_down(scancodes))
-      ;
+   while (any_down(scancodes) && !quit_requested)
+      idle_turn();
 }

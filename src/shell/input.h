@@ -7,5 +7,6 @@
 void flush_keys();
 
 // Spins until all the keys (KEY_* scancodes) are up at the same time, reading the library's key
-// array afresh on every pass; the keyboard and timer threads run on meanwhile.
+// array afresh on every pass, or until the game is asked to quit from outside; the keyboard and
+// timer threads run on meanwhile.
 void wait_keys_up(std::initializer_list<int> scancodes);

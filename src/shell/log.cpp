@@ -2,19 +2,18 @@
 #include "shell/log.h"
 #include <cstdarg>
 #include <cstdio>
-
-static const char LOG_FILE[] = "log.txt";
+#include "shell/files.h"
 
 void truncate_log()
 {
-   FILE *f = std::fopen(LOG_FILE, "wt");
+   FILE *f = std::fopen(log_file(), "wt");
    if (f)
       std::fclose(f);
 }
 
 void log_message(const char *fmt, ...)
 {
-   FILE *f = std::fopen(LOG_FILE, "at");
+   FILE *f = std::fopen(log_file(), "at");
    if (!f)
       return;
    va_list args;

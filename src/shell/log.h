@@ -1,4 +1,5 @@
-// log.h -- "log.txt": a line-by-line trace of start-up, state changes, game events and shutdown.
+// log.h -- "log.txt" (see files.h for its folder): a line-by-line trace of start-up, state changes,
+// game events and shutdown.
 #pragma once
 
 // Empties "log.txt" (or creates it); called once, before the first message.

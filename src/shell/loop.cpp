@@ -7,6 +7,7 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/log.h"
+#include "shell/quit_request.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
 
@@ -37,7 +38,7 @@ static void screenshot_key()
    timer_ticks = saved_timer;
 }
 
-void logic_step()
+static void logic_step()
 {
    switch (game_state) {
    case GOTO_TITLE:
@@ -61,7 +62,7 @@ void logic_step()
    logic_ticks--;
 }
 
-void draw_frame()
+static void draw_frame()
 {
    switch (game_state) {
    case TITLE:
@@ -81,8 +82,22 @@ void draw_frame()
    }
 }
 
+// Asked from outside (a signal, the close button, Ctrl+Alt+End): a running game is put away, and
+// the next step meets QUIT and ends the loop, as choosing QUIT does.
+static void quit_on_request()
+{
+   log_message("\nAsked to quit from outside.");
+   if (game_state == PLAY) {
+      end_game();
+      stop_music();
+   }
+   set_game_state(QUIT);
+}
+
 int loop_pass()
 {
+   if (quit_requested && game_state != QUIT)
+      quit_on_request();
    if (logic_ticks > 0) {
       do
          logic_step();
@@ -90,6 +105,8 @@ int loop_pass()
       draw_frame();
    } else if (first_frame) {
       draw_frame();
+   } else {
+      idle_turn();
    }
    return running;
 }

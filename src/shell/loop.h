@@ -5,9 +5,6 @@
 // pass whose logic step met QUIT.
 void main_loop();
 
-// The parts of the loop, exposed so that tests can drive them: one logic step (the state's step,
-// the F1 key, the tick count); one drawn and presented frame; one pass of the loop (every pending
-// tick, then a frame), which answers whether the loop goes on.
-void logic_step();
-void draw_frame();
+// One pass of the loop: every pending tick as a logic step, then a frame (or the first frame
+// without a step). The loop repeats it; its tests run it pass by pass. 0 once QUIT was met.
 int loop_pass();

@@ -2,8 +2,8 @@
 #include <allegro.h>
 #include "shell/startup.h"
 
-int main()
+int main(int argc, char *argv[])
 {
-   return run_game();
+   return run_game(argc, argv);
 }
 END_OF_MAIN()

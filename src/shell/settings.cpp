@@ -1,9 +1,10 @@
 // settings.cpp -- "data/fh.dat": four little-endian 32-bit ints, read at start-up, written at exit.
 #include "shell/settings.h"
-#include "shell/log.h"
 #include <allegro.h>
-
-static const char SETTINGS_FILE[] = "data/fh.dat";
+#include <cstdio>
+#include <string>
+#include "shell/files.h"
+#include "shell/log.h"
 
 int windowed = 1;
 int sound_volume = 0;
@@ -22,17 +23,18 @@ static void read_value(PACKFILE *f, int *value)
    *value = (int)v;
 }
 
-static void write_value(PACKFILE *f, int value)
+// True when all four bytes were written.
+static bool write_value(PACKFILE *f, int value)
 {
    unsigned char bytes[4];
    for (int i = 0; i < 4; i++)
       bytes[i] = (unsigned char)((unsigned int)value >> (8 * i));
-   pack_fwrite(bytes, 4, f);
+   return pack_fwrite(bytes, 4, f) == 4;
 }
 
 int load_settings()
 {
-   PACKFILE *f = pack_fopen(SETTINGS_FILE, "rb");
+   PACKFILE *f = pack_fopen(settings_file(), "rb");
    if (!f) {
       log_message("    something wrong with game data");
       return 0;
@@ -45,14 +47,19 @@ int load_settings()
    return 1;
 }
 
+// The values go to a new file that takes the old one's place only once it is whole: a full disk
+// or a failing write must not leave a good settings file cut short.
 void save_settings()
 {
-   PACKFILE *f = pack_fopen(SETTINGS_FILE, "wb");
+   const std::string fresh = std::string(settings_file()) + ".new";
+   PACKFILE *f = pack_fopen(fresh.c_str(), "wb");
    if (!f)
       return;
-   write_value(f, windowed);
-   write_value(f, sound_volume);
-   write_value(f, music_volume);
-   write_value(f, high_score);
-   pack_fclose(f);
+   bool written = write_value(f, windowed);
+   written = write_value(f, sound_volume) && written;
+   written = write_value(f, music_volume) && written;
+   written = write_value(f, high_score) && written;
+   written = pack_fclose(f) == 0 && written;
+   if (!written || std::rename(fresh.c_str(), settings_file()) != 0)
+      std::remove(fresh.c_str());
 }

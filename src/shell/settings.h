@@ -1,15 +1,16 @@
 // settings.h -- the user settings and the high score, kept in "data/fh.dat" between runs.
 #pragma once
 
-// --- Settings (16 bytes on disk: four little-endian 32-bit ints in this order) ---
+// --- Settings (16 bytes on disk, see files.h for where: four little-endian 32-bit ints) ---
 extern int windowed;      // non-zero = windowed display, 0 = full screen
 extern int sound_volume;  // effects volume, 0..250 in steps of 25 from the options page
 extern int music_volume;  // music volume, 0..250 in steps of 25 from the options page
 extern int high_score;    // best score so far
 
-// Reads "data/fh.dat" into the four values; 1 when the file could be opened, else 0.
+// Reads the settings file into the four values; 1 when the file could be opened, else 0.
 // A short file fills only the low bytes it has; bytes past 16 are ignored.
 int load_settings();
 
-// Writes the four values to "data/fh.dat"; a file that cannot be written is skipped silently.
+// Writes the four values to the settings file; when that cannot be done, nothing is reported and
+// the file keeps what it held.
 void save_settings();

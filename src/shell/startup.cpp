@@ -1,19 +1,23 @@
 // startup.cpp -- bringing the program up, running it, and taking it down again in order.
 #include "shell/startup.h"
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include "screens/thanks.h"
 #include "screens/title.h"
 #include "shell/archive.h"
+#include "shell/command_line.h"
 #include "shell/display.h"
-#include "shell/log.h"
+#include "shell/files.h"
 #include "shell/input.h"
+#include "shell/log.h"
 #include "shell/loop.h"
 #include "shell/product.h"
-#include "shell/state.h"
+#include "shell/quit_request.h"
 #include "shell/settings.h"
+#include "shell/state.h"
 #include "sound/sample_bank.h"
 
 int init_ok = 0;
@@ -60,18 +64,20 @@ static void show_picture(int index)
    present_frame(back_buffer);
 }
 
-// Spins (the keyboard handler and timer run on their own threads) until SPACE or ESC is held or
-// the time is up.
+// Spins (the keyboard handler and timer run on their own threads) until SPACE or ESC is held, the
+// time is up or the game is asked to quit.
 static void wait_splash(int ticks)
 {
-   while (!key[KEY_SPACE] && !key[KEY_ESC] && timer_ticks < ticks)
-      ;
+   while (!key[KEY_SPACE] && !key[KEY_ESC] && timer_ticks < ticks && !quit_requested)
+      idle_turn();
 }
 
 static void run_splashes()
 {
    wait_splash(FIRST_SPLASH_TICKS);
    fade_out(FADE_SPEED);
+   if (quit_requested)
+      return;
    show_picture(GFX_SPLASH_SECOND);
    fade_in(gfx_palette(GFX_SPLASH_PAL), FADE_SPEED);
    timer_ticks = 0;
@@ -85,13 +91,14 @@ static bool start_library()
    log_message(" initializing allegro");
    if (allegro_init() != 0)
       return fail("%s:\nFailed to init allegro.");
+   listen_for_quit_requests();
 
    log_message(" setting up timers");
    if (install_timer() != 0)
       return fail("%s:\nFailed to install timer.");
    std::srand(std::time(NULL));
    logic_ticks = 0;
-   install_int(tick_callback, 20);
+   install_int(tick_callback, TICK_MS);
    timer_ticks = 0;
 
    log_message(" setting color depth (8)");
@@ -154,12 +161,15 @@ bool init_game()
    truncate_log();
    log_message("%s v%s log file\n---------------------------------------------\n", GAME_NAME,
                GAME_VERSION);
+   if (!user_folder().empty())
+      log_message("Files kept in %s", user_folder().c_str());
    if (!start_library() || !open_screen() || !load_game_data())
       return false;
 
    log_message(" installing keyboard");
    if (install_keyboard() != 0)
       return fail("%s:\nFailed to install keyboard.");
+   listen_for_quit_keys();
 
    reset_menu();
    log_message(" init OK!");
@@ -197,17 +207,45 @@ void exit_game()
    allegro_exit();
 }
 
-int run_game()
+// Neither display mode could be opened again after a switch: nothing is left to show the game
+// on, so it ends here, in order, as a failed start does.
+static void end_without_display()
 {
+   exit_game();
+   std::exit(EXIT_FAILED_START);
+}
+
+// Nothing has been written yet: the reason goes to the terminal, and into a message box when
+// there is a display to show one on.
+static void report_unusable_folder(const std::string &problem)
+{
+   std::fprintf(stderr, "mirefen: %s\n", problem.c_str());
+   if (allegro_init() == 0 && system_driver && system_driver->message)
+      allegro_message("%s:\n%s", GAME_NAME, problem.c_str());
+}
+
+int run_game(int argc, const char *const *argv)
+{
+   const int options = read_command_line(argc, argv, stdout, stderr);
+   if (options != PLAY_THE_GAME)
+      return options == DONE ? EXIT_DONE : EXIT_MISUSED;
+   std::string problem;
+   if (!settle_file_places(problem)) {
+      report_unusable_folder(problem);
+      return EXIT_NO_FOLDER;
+   }
+   set_display_lost_handler(end_without_display);
    if (!init_game()) {
       report("%s:\nFailed to init game.");
       exit_game();
-      return -1;
+      return EXIT_FAILED_START;
    }
    flush_keys();
    set_game_state(GOTO_TITLE);
    main_loop();
-   thanks_screen();
+   // A player who closed the window or logged out is not kept waiting by the card.
+   if (!quit_requested)
+      thanks_screen();
    exit_game();
-   return 0;
+   return EXIT_DONE;
 }

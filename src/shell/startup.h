@@ -9,6 +9,12 @@ bool init_game();
 // Releases whatever start-up made, in order, and saves the settings after a complete start-up.
 void exit_game();
 
-// The whole program: start-up, main loop, thanks screen, shutdown. 0 after a normal run, -1 when
-// start-up failed.
-int run_game();
+// The program's exit codes.
+const int EXIT_DONE = 0;           // a normal run, however it was ended; or the help or version
+const int EXIT_NO_FOLDER = 1;      // no per-user folder to keep the game's files in
+const int EXIT_MISUSED = 2;        // an unknown option or a bad value
+const int EXIT_FAILED_START = -1;  // start-up failed (no display, no archives, ...)
+
+// The whole program: the command line, start-up, main loop, thanks screen, shutdown. Returns one
+// of the exit codes.
+int run_game(int argc, const char *const *argv);

@@ -16,7 +16,10 @@ static const double *listener_y = nullptr;
 // Effects farther than this squared distance from the listener are not played at all.
 static const int HEARING_LIMIT = 64000;
 static const int CENTRE_PAN = 128;
-static const int NORMAL_PITCH = 1000;
+static const int NORMAL_PITCH = 1000;  // thousandths of the recorded rate: as recorded
+static const int LOW_PITCH = 900;      // the menu's effects and a bouncer's approach start lower
+static const int PITCH_SPREAD = 200;   // every effect is played up to this much higher...
+static const int WIDE_PITCH_SPREAD = 400;  // ...a bouncer's approach up to this much
 
 // Object index of the archive, or none when the archive ends before it.
 static const DATAFILE *archive_object(const DATAFILE *archive, int index)
@@ -101,7 +104,7 @@ void play_effect(int index, int x, int y)
    // an empty slot, and effects out of hearing draw nothing.
    if (!listener_x || !listener_y) {
       int r = std::rand();
-      play_once(index, sound_volume, CENTRE_PAN, 900 + r % 200);
+      play_once(index, sound_volume, CENTRE_PAN, LOW_PITCH + r % PITCH_SPREAD);
       return;
    }
    int dx = x - static_cast<int>(*listener_x);
@@ -109,11 +112,12 @@ void play_effect(int index, int x, int y)
    int d = dx * dx + dy * dy;
    if (d > HEARING_LIMIT)
       return;
+   // Falls linearly with the squared distance, to silence at the hearing limit.
    double loudness = static_cast<double>(sound_volume) * (HEARING_LIMIT - d);
-   int volume = static_cast<int>(loudness * 0.000015625);
-   int freq = NORMAL_PITCH + std::rand() % 200;
+   int volume = static_cast<int>(loudness * (1.0 / HEARING_LIMIT));
+   int freq = NORMAL_PITCH + std::rand() % PITCH_SPREAD;
    if (index == SFX_BOUNCER_NEAR)  // the one effect with a wider pitch range
-      freq = 900 + std::rand() % 400;
+      freq = LOW_PITCH + std::rand() % WIDE_PITCH_SPREAD;
    play_once(index, volume, pan_for(dx), freq);
 }
 

@@ -30,19 +30,22 @@ protected:
    }
 };
 
-TEST_F(Loop, PassingStateEntersTheTitleAndLogsTheNames)
+TEST_F(Loop, PassingStateEntersTheTitleAndFadesItsFirstFrameIn)
 {
+   gfx.bitmap(GFX_TITLE, BUFFER_WIDTH, BUFFER_HEIGHT);
+   gfx.bitmap(GFX_MARKER, 8, 8);
+   gfx.put(GFX_FONT_MENU, font);
+   gfx.put(GFX_FONT_SMALL, font);
    set_palette(black_palette);
    set_game_state(GOTO_TITLE);
    logic_ticks = 1;
-   logic_step();
+   loop_pass();
    EXPECT_EQ(game_state, TITLE);
+   EXPECT_EQ(logic_ticks, 0);
    EXPECT_EQ(read_text("log.txt"),
              "\n Switching state to GOTO_TITLE\n\n Switching state to TITLE\n");
 
-   // The next frame is presented and then faded in from black to the game palette.
-   game_state = NO_STATE;
-   draw_frame();
+   // The frame is presented and then faded in from black to the game palette.
    PALETTE now;
    get_palette(now);
    for (int i = 0; i < 256; i++)
@@ -58,14 +61,11 @@ TEST_F(Loop, QuitWorksOffEveryPendingTickThenEnds)
    EXPECT_EQ(game_state, QUIT);
 }
 
-// A step that resets the tick count (a pause, a level start) still counts, leaving -1: the next
-// step then waits for two further ticks.
-TEST_F(Loop, StepAfterAResetLeavesMinusOneAndWaitsTwoTicks)
+// A step that reset the tick count (a pause, a level start) leaves it at -1: the loop then waits
+// for two further ticks before the next step.
+TEST_F(Loop, AfterAResetTheNextStepWaitsForTwoTicks)
 {
-   logic_ticks = 0;
-   logic_step();
-   EXPECT_EQ(logic_ticks, -1);
-   draw_frame();  // clears the first-frame flag
+   logic_ticks = -1;
    loop_pass();
    EXPECT_EQ(logic_ticks, -1);
    tick_callback();
@@ -77,7 +77,8 @@ TEST_F(Loop, StepAfterAResetLeavesMinusOneAndWaitsTwoTicks)
    EXPECT_EQ(timer_ticks, 2);
 }
 
-// While F1 is held the game stands still and the time it was held is dropped.
+// While F1 is held the game stands still and the time it was held is dropped: the three pending
+// ticks are worked off, the ten that came meanwhile are not, and the clock resumes where it was.
 TEST_F(Loop, ScreenshotKeyDropsTheTimeItWasHeld)
 {
    logic_ticks = 3;
@@ -91,9 +92,9 @@ TEST_F(Loop, ScreenshotKeyDropsTheTimeItWasHeld)
          tick_callback();
       key[KEY_F1] = 0;
    });
-   logic_step();
+   loop_pass();
    holder.join();
-   EXPECT_EQ(logic_ticks, 2);
+   EXPECT_EQ(logic_ticks, 0);
    EXPECT_EQ(timer_ticks, 40);
    EXPECT_TRUE(std::filesystem::exists("mirefen_000.bmp"));
    EXPECT_FALSE(std::filesystem::exists("mirefen_001.bmp"));

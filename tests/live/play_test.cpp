@@ -13,7 +13,7 @@
 #include "play/game.h"
 #include "play/level.h"
 #include "play/play.h"
-#include "play/tick.h"
+#include "play/update.h"
 #include "play_gfx.h"
 #include "rand_sequence.h"
 #include "scratch_dir.h"
@@ -143,14 +143,12 @@ protected:
    StandInBuffer buffer;
    std::vector<Bytes> sounds;
    int saved_sound = 0, saved_music = 0, saved_high_score = 0;
-   int (*saved_check)(CMap &) = nullptr;
 
    void SetUp() override
    {
       saved_sound = sound_volume;
       saved_music = music_volume;
       saved_high_score = high_score;
-      saved_check = map_has_pockets;
       for (int i = 0; i < SOUND_OBJECTS; i++)
          sounds.push_back(make_ogg(1, 22050, 22050));
       std::vector<DATAFILE> archive = archive_of(sounds);
@@ -168,7 +166,6 @@ protected:
       end_game();
       stop_music();
       unload_sample_bank();
-      map_has_pockets = saved_check;
       sound_volume = saved_sound;
       music_volume = saved_music;
       high_score = saved_high_score;
@@ -231,7 +228,6 @@ int reject_two_maps(CMap &)
 
 TEST_F(Play, SetUpRebuildsRejectedMapsThenPlacesThePlayerAndTheFirstFrog)
 {
-   map_has_pockets = reject_two_maps;
    struct Case {
       int music, frog_x, frog_y;  // the frog's places: 30 + number % 180
    } cases[] = {{150, 0, 179}, {0, 179, 0}};
@@ -244,7 +240,7 @@ TEST_F(Play, SetUpRebuildsRejectedMapsThenPlacesThePlayerAndTheFirstFrog)
       logic_ticks = 57;
 
       new_game();
-      start_level();
+      start_level_rejecting(reject_two_maps);
 
       const std::string log = read_text("log.txt");
       EXPECT_EQ(log.substr(0, log.find("  starting game play\n")),

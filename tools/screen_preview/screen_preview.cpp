@@ -58,7 +58,7 @@ static void seeded_game(unsigned seed, int ticks)
    std::srand(seed);
    high_score = 500;
    new_game();
-   build_level();
+   build_level(map_has_pockets);
    RestlessKeys keys(seed);
    for (int t = 0; t < ticks; t++) {
       keys.step();

@@ -1,4 +1,4 @@
-// tick.h -- the steps of one play tick, apart, for the tick itself, its tests and the benchmark.
+// update.h -- the steps of one play tick, apart, for the tick itself, its tests and the benchmark.
 #pragma once
 #include <vector>
 #include "actors/actor.h"
@@ -9,14 +9,12 @@
 // walk goes on with the entry that followed it.
 void update_pass(ActorList &list, CMap *map, std::vector<CActor *> &landed);
 
-// The new actors of a tick, each drawing its random numbers in a fixed order.
-void create_frog();
-void create_bouncer();
-void create_mark_animation();
-
 // The rest of the tick, in its order after the update pass.
 void add_landing_effects(const std::vector<CActor *> &landed);
 void count_marked_ticks();
 void hand_out_bonus();
 void move_banner();
 void advance_clock();
+
+// The wait for a new game's first bonus.
+void start_bonus_timer();

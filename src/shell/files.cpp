@@ -1,0 +1,125 @@
+// files.cpp -- where the game's files are: in the build tree, or installed with a per-user folder.
+#include "shell/files.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef MIREFEN_INSTALL_LAYOUT
+static const bool INSTALLED = true;  // a build setting: the package builds the installed program
+#else
+static const bool INSTALLED = false;
+#endif
+
+static const char GAME_FOLDER[] = "mirefen";
+static const char INSTALLED_DATA[] = "/../share/games/mirefen/";  // from the program's folder
+
+// Until settled (and for good in the build tree): everything from the working folder.
+static std::string own_prefix;  // "" or the per-user folder with a trailing '/'
+static std::string folder;      // the per-user folder as the log reports it
+static std::string log_path = "log.txt";
+static std::string settings_path = "data/fh.dat";
+static std::string archive_prefix = "data/";
+
+static bool is_absolute(const char *path)
+{
+   return path && path[0] == '/';
+}
+
+std::string user_folder_from(const char *xdg_data_home, const char *home)
+{
+   if (is_absolute(xdg_data_home))
+      return std::string(xdg_data_home) + "/" + GAME_FOLDER;
+   if (is_absolute(home))
+      return std::string(home) + "/.local/share/" + GAME_FOLDER;
+   return "";
+}
+
+static bool is_folder(const std::string &path)
+{
+   struct stat st;
+   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static bool make_one_folder(const std::string &path, std::string &problem)
+{
+   if (mkdir(path.c_str(), 0700) == 0 || is_folder(path))
+      return true;
+   if (errno == EEXIST)
+      problem = path + " is not a folder.";
+   else
+      problem = "Cannot make the folder " + path + ": " + std::strerror(errno) + ".";
+   return false;
+}
+
+bool make_user_folder(const std::string &path, std::string &problem)
+{
+   // Every folder on the way down, so that a fresh XDG_DATA_HOME works too.
+   for (size_t slash = path.find('/', 1); slash != std::string::npos;
+        slash = path.find('/', slash + 1))
+      if (!make_one_folder(path.substr(0, slash), problem))
+         return false;
+   if (!make_one_folder(path, problem))
+      return false;
+   if (access(path.c_str(), W_OK | X_OK) != 0) {
+      problem = "Cannot write in the folder " + path + ": " + std::strerror(errno) + ".";
+      return false;
+   }
+   return true;
+}
+
+// The folder of the running program, from the link the kernel keeps to it.
+static std::string program_folder()
+{
+   char path[4096];
+   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+   if (n <= 0)
+      return "";
+   path[n] = '\0';
+   std::string program(path);
+   return program.substr(0, program.rfind('/'));
+}
+
+bool settle_file_places(std::string &problem)
+{
+   if (!INSTALLED)
+      return true;
+   folder = user_folder_from(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+   if (folder.empty()) {
+      problem = "No folder for your files: HOME is not set to an absolute path.";
+      return false;
+   }
+   if (!make_user_folder(folder, problem))
+      return false;
+   own_prefix = folder + "/";
+   log_path = own_prefix + "log.txt";
+   settings_path = own_prefix + "fh.dat";
+   archive_prefix = program_folder() + INSTALLED_DATA;
+   return true;
+}
+
+const std::string &user_folder()
+{
+   return folder;
+}
+
+const char *log_file()
+{
+   return log_path.c_str();
+}
+
+const char *settings_file()
+{
+   return settings_path.c_str();
+}
+
+std::string archive_file(const char *name)
+{
+   return archive_prefix + name;
+}
+
+std::string own_file(const char *name)
+{
+   return own_prefix + name;
+}

@@ -1,0 +1,26 @@
+// files.h -- where the game's files are: the two archives it reads, and the log, the settings and
+// the screenshots it writes. In the build tree every one of them is found from the working folder;
+// the installed game reads its archives beside the program and writes into a per-user folder.
+#pragma once
+#include <string>
+
+// Settles where the files are. Installed, this makes the per-user folder when it is missing and
+// checks that it can be written in; false, with the reason in `problem`, when it cannot. In the
+// build tree there is nothing to settle.
+bool settle_file_places(std::string &problem);
+
+// The per-user folder the game writes in, "" when it writes in the working folder.
+const std::string &user_folder();
+
+const char *log_file();       // "log.txt"
+const char *settings_file();  // "data/fh.dat" in the build tree, "fh.dat" in the per-user folder
+std::string archive_file(const char *name);  // "data/<name>", or beside the installed program
+std::string own_file(const char *name);      // a file the game writes, such as a screenshot
+
+// The per-user folder by the XDG base-directory rules: $XDG_DATA_HOME/mirefen when that is an
+// absolute path, else $HOME/.local/share/mirefen; "" when HOME is not an absolute path either.
+std::string user_folder_from(const char *xdg_data_home, const char *home);
+
+// Makes the folder and any missing folders above it (mode 0700, as the XDG rules ask) and checks
+// that the game can write in it; false, with the reason in `problem`, when it cannot.
+bool make_user_folder(const std::string &folder, std::string &problem);
