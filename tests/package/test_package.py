@@ -124,6 +124,8 @@ class Package(unittest.TestCase):
                 self.assertEqual(play_session(game), 0, game.log())
                 self.assertEqual(game.log().count(str(user_folder)), 1, game.log())
                 self.assertEqual(snapshot(home), home_before, "written into HOME")
+                self.assertEqual(list(start.iterdir()), [], "written into the starting folder")
+                self.assertEqual(snapshot(self.root), root_before, "written into the package")
                 return game.settings(), [shot.name for shot in game.screenshots()]
 
         settings, shots = play()
@@ -138,9 +140,6 @@ class Package(unittest.TestCase):
         settings, shots = play(seeded)
         self.assertEqual(struct.unpack("<i", settings[12:16])[0], SEEDED_HIGH_SCORE)
         self.assertEqual(len(shots), 4, shots)
-
-        self.assertEqual(list(start.iterdir()), [], "written into the starting folder")
-        self.assertEqual(snapshot(self.root), root_before, "written into the unpacked package")
 
 
 if __name__ == "__main__":
