@@ -27,12 +27,13 @@ command -v dpkg-shlibdeps >/dev/null || { echo "package: dpkg-shlibdeps is missi
 # Debian's hardening in full: bindnow as well (-z now) and PIE, which the compiler makes anyway.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags="$(dpkg-buildflags --get CPPFLAGS)"
+cflags="$(dpkg-buildflags --get CFLAGS)"
 cxxflags="$(dpkg-buildflags --get CXXFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 # Build type None: only the flags above, as Debian's own builds have it.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DMIREFEN_INSTALL_LAYOUT=ON \
    -DMIREFEN_TESTS=OFF -DMIREFEN_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-   -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
+   -DCMAKE_C_FLAGS="$cppflags $cflags" -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build" -j2
 rm -f "$build"/mirefen_*.deb
