@@ -1,6 +1,8 @@
 // display.cpp -- the back buffer on the screen, the display mode and screenshots.
 #include "shell/display.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "shell/archive.h"
 #include "shell/files.h"
@@ -18,11 +20,93 @@ static const int LAST_SCREENSHOT = 999;  // the counter passing this ends the se
 static const int DESKTOP_MARGIN_X = 64;  // room beside a window for a panel or a dock...
 static const int DESKTOP_MARGIN_Y = 96;  // ...and above and below it for a title bar and a panel
 
+// The picture the screen shows, kept so that only what changed is put on the screen again: in a
+// large window the library's conversion of every pixel to the display's colours costs more than
+// all the rest of a tick, and from one frame to the next most of the picture stays the same.
+static BITMAP *shown = nullptr;       // the picture last presented, or null...
+static BITMAP *shown_on = nullptr;    // ...on this screen
+static int shown_w = 0, shown_h = 0;  // ...of this size
+
+static void forget_shown_picture()
+{
+   if (shown)
+      destroy_bitmap(shown);
+   shown = shown_on = nullptr;
+}
+
+static bool screen_shows_a_picture_like(BITMAP *bmp)
+{
+   return shown && shown_on == screen && shown_w == SCREEN_W && shown_h == SCREEN_H &&
+          shown->w == bmp->w && shown->h == bmp->h;
+}
+
+static void present_whole(BITMAP *bmp)
+{
+   stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, 0, 0, SCREEN_W, SCREEN_H);
+   forget_shown_picture();
+   // Only whole multiples of the picture can be put on the screen in parts that meet exactly.
+   if (SCREEN_W % bmp->w != 0 || SCREEN_H % bmp->h != 0)
+      return;
+   shown = create_bitmap(bmp->w, bmp->h);
+   if (!shown)
+      return;
+   blit(bmp, shown, 0, 0, 0, 0, bmp->w, bmp->h);
+   shown_on = screen;
+   shown_w = SCREEN_W;
+   shown_h = SCREEN_H;
+}
+
+// The columns [left, right) of row y in which bmp differs from what is shown; false if none.
+static bool row_changed(BITMAP *bmp, int y, int &left, int &right)
+{
+   const unsigned char *now = bmp->line[y], *before = shown->line[y];
+   if (std::memcmp(now, before, bmp->w) == 0)
+      return false;
+   left = 0;
+   while (now[left] == before[left])
+      left++;
+   right = bmp->w;
+   while (now[right - 1] == before[right - 1])
+      right--;
+   return true;
+}
+
+// Each run of changed rows goes to the screen as one rectangle, as wide as its changes.
+static void present_changes(BITMAP *bmp)
+{
+   const int sx = SCREEN_W / bmp->w, sy = SCREEN_H / bmp->h;
+   int y = 0;
+   while (y < bmp->h) {
+      int left, right;
+      if (!row_changed(bmp, y, left, right)) {
+         y++;
+         continue;
+      }
+      const int top = y;
+      for (int l, r; ++y < bmp->h && row_changed(bmp, y, l, r);) {
+         left = std::min(left, l);
+         right = std::max(right, r);
+      }
+      const int w = right - left, h = y - top;
+      stretch_blit(bmp, screen, left, top, w, h, sx * left, sy * top, sx * w, sy * h);
+      blit(bmp, shown, left, top, left, top, w, h);
+   }
+}
+
 void present_frame(BITMAP *bmp)
 {
    acquire_bitmap(screen);
-   stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, 0, 0, SCREEN_W, SCREEN_H);
+   if (screen_shows_a_picture_like(bmp))
+      present_changes(bmp);
+   else
+      present_whole(bmp);
    release_bitmap(screen);
+}
+
+void clear_screen()
+{
+   clear_bitmap(screen);
+   forget_shown_picture();
 }
 
 void copy_to_back_buffer(BITMAP *picture)
@@ -52,6 +136,7 @@ bool open_display(int windowed_mode)
 {
    const int card = windowed_mode ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
    const int scale = windowed_mode ? window_scale() : FULLSCREEN_SCALE;
+   forget_shown_picture();
    if (set_gfx_mode(card, BUFFER_WIDTH * scale, BUFFER_HEIGHT * scale, 0, 0) != 0)
       return false;
    set_display_switch_mode(SWITCH_BACKGROUND);

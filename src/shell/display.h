@@ -15,8 +15,12 @@ extern BITMAP *back_buffer;    // BUFFER_WIDTH x BUFFER_HEIGHT, 8-bit: every scr
 extern int screenshot_number;  // the next screenshot number to try; never reset during a run
 extern int display_scale;      // the window's scale, MIN_SCALE..MAX_SCALE, or AUTO_SCALE
 
-// Copies bmp onto the whole screen, each pixel becoming a square block.
+// Copies bmp onto the whole screen, each pixel becoming a square block. What is already on the
+// screen from the last call is not put there again.
 void present_frame(BITMAP *bmp);
+
+// Clears the screen to colour 0 (the next frame is then presented whole).
+void clear_screen();
 
 // Copies a full-screen picture (splash, title) whole into the back buffer.
 void copy_to_back_buffer(BITMAP *picture);

@@ -13,33 +13,19 @@ static void request_quit()
    quit_requested = 1;
 }
 
-// A second signal of the same kind takes its default course, so that a game stuck somewhere can
-// still be stopped.
+// The library's own handlers for these signals would end the program at once, without saving:
+// these take their place. A request that comes again while the game is ending changes nothing.
 static void on_signal(int)
 {
    request_quit();
-}
-
-static void on_key(int scancode)
-{
-   const bool held = (key_shifts & KB_CTRL_FLAG) && (key_shifts & KB_ALT_FLAG);
-   if (held && (scancode == KEY_END || scancode == KEY_DEL))
-      request_quit();
 }
 
 void listen_for_quit_requests()
 {
    struct sigaction action = {};
    action.sa_handler = on_signal;
-   action.sa_flags = SA_RESETHAND;
    sigemptyset(&action.sa_mask);
    for (int signal : {SIGTERM, SIGINT, SIGHUP})
       sigaction(signal, &action, nullptr);
    set_close_button_callback(request_quit);
-}
-
-void listen_for_quit_keys()
-{
-   three_finger_flag = FALSE;
-   keyboard_lowlevel_callback = on_key;
 }

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include "shell/files.h"
 #include "shell/log.h"
 
@@ -10,6 +11,14 @@ int windowed = 1;
 int sound_volume = 0;
 int music_volume = 0;
 int high_score = 0;
+
+void use_default_settings()
+{
+   sound_volume = 200;
+   music_volume = 100;
+   windowed = 1;
+   high_score = 500;
+}
 
 // Fills value from up to four little-endian bytes; a file that ends early leaves the high bytes
 // it cannot supply as they were.
@@ -23,13 +32,23 @@ static void read_value(PACKFILE *f, int *value)
    *value = (int)v;
 }
 
-// True when all four bytes were written.
-static bool write_value(PACKFILE *f, int value)
+static void put_value(unsigned char *bytes, int value)
 {
-   unsigned char bytes[4];
    for (int i = 0; i < 4; i++)
       bytes[i] = (unsigned char)((unsigned int)value >> (8 * i));
-   return pack_fwrite(bytes, 4, f) == 4;
+}
+
+// True only when the bytes have reached the disk: a write that fails at the end (a full disk)
+// shows only when the file is flushed, synced and closed.
+static bool write_whole(const char *path, const unsigned char *bytes, size_t size)
+{
+   FILE *f = std::fopen(path, "wb");
+   if (!f)
+      return false;
+   bool written = std::fwrite(bytes, 1, size, f) == size;
+   written = std::fflush(f) == 0 && written;
+   written = fsync(fileno(f)) == 0 && written;
+   return std::fclose(f) == 0 && written;
 }
 
 int load_settings()
@@ -48,18 +67,17 @@ int load_settings()
 }
 
 // The values go to a new file that takes the old one's place only once it is whole: a full disk
-// or a failing write must not leave a good settings file cut short.
+// or a failing write must not leave a good settings file cut short. The library's packed-file
+// writer does not report a write that fails as the file is closed, so plain files are used.
 void save_settings()
 {
+   unsigned char bytes[16];
+   put_value(bytes, windowed);
+   put_value(bytes + 4, sound_volume);
+   put_value(bytes + 8, music_volume);
+   put_value(bytes + 12, high_score);
    const std::string fresh = std::string(settings_file()) + ".new";
-   PACKFILE *f = pack_fopen(fresh.c_str(), "wb");
-   if (!f)
-      return;
-   bool written = write_value(f, windowed);
-   written = write_value(f, sound_volume) && written;
-   written = write_value(f, music_volume) && written;
-   written = write_value(f, high_score) && written;
-   written = pack_fclose(f) == 0 && written;
-   if (!written || std::rename(fresh.c_str(), settings_file()) != 0)
+   if (!write_whole(fresh.c_str(), bytes, sizeof bytes) ||
+       std::rename(fresh.c_str(), settings_file()) != 0)
       std::remove(fresh.c_str());
 }

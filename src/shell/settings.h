@@ -7,6 +7,9 @@ extern int sound_volume;  // effects volume, 0..250 in steps of 25 from the opti
 extern int music_volume;  // music volume, 0..250 in steps of 25 from the options page
 extern int high_score;    // best score so far
 
+// The values a first start plays with: windowed, effects 200, music 100, a best score of 500.
+void use_default_settings();
+
 // Reads the settings file into the four values; 1 when the file could be opened, else 0.
 // A short file fills only the low bytes it has; bytes past 16 are ignored.
 int load_settings();

@@ -43,14 +43,6 @@ static bool fail(const char *fmt)
    return false;
 }
 
-static void use_default_settings()
-{
-   sound_volume = 200;
-   music_volume = 100;
-   windowed = 1;
-   high_score = 500;
-}
-
 static void show_please_wait()
 {
    clear_bitmap(back_buffer);
@@ -142,7 +134,7 @@ static bool load_game_data()
    if (!load_archives())
       return fail("%s:\nFailed to load data.");
 
-   clear_bitmap(screen);
+   clear_screen();
    set_palette(game_palette());
    show_picture(GFX_SPLASH_FIRST);
    timer_ticks = 0;  // the first splash's time includes the loading below
@@ -169,7 +161,6 @@ bool init_game()
    log_message(" installing keyboard");
    if (install_keyboard() != 0)
       return fail("%s:\nFailed to install keyboard.");
-   listen_for_quit_keys();
 
    reset_menu();
    log_message(" init OK!");

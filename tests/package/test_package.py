@@ -117,11 +117,11 @@ class Package(unittest.TestCase):
         def play(settings=None):
             """One automatic session as the menu entry starts it; returns what it left."""
             with Game(gfx=None, sfx=None, settings=settings, workdir=start, binary=program,
-                      args=command[1:], user_folder=user_folder) as game:
+                      user_folder=user_folder) as game:
                 game.env["XDG_DATA_HOME"] = str(data_home)
                 home = pathlib.Path(game.env["HOME"])
                 home_before = snapshot(home)
-                self.assertEqual(play_session(game), 0, game.log())
+                self.assertEqual(play_session(game, *command[1:]), 0, game.log())
                 self.assertEqual(game.log().count(str(user_folder)), 1, game.log())
                 self.assertEqual(snapshot(home), home_before, "written into HOME")
                 self.assertEqual(list(start.iterdir()), [], "written into the starting folder")

@@ -11,9 +11,10 @@ import sys
 from harness import Game
 
 
-def play_session(game):
-    """Plays the session in a game not started yet; returns its exit code."""
-    game.start_to_title()
+def play_session(game, *args):
+    """Plays the session in a game not started yet, started with these options; returns its exit
+    code."""
+    game.start_to_title(*args)
     game.screenshot()
     game.play_from_title()
     for arrow in ("Right", "Down", "Left"):

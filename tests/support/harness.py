@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import time
 
+from close_request import request_close
+
 # The game's message boxes go through xmessage, which blocks until OK is pressed. This stand-in,
 # first on PATH, records the message text (the last argument) and answers OK at once.
 XMESSAGE_STANDIN = """#!/bin/sh
@@ -65,16 +67,16 @@ class Game:
     gfx / sfx: True copies the built archive, bytes writes those bytes, anything else places
     nothing (a given workdir keeps what it has).
     settings: bytes for data/fh.dat, or None to place none.
-    binary, args: the program to start (MIREFEN_BIN by default) and its command line.
+    geometry: the virtual screen, as Xvfb takes it.
+    binary: the program to start (MIREFEN_BIN by default).
     user_folder: where an installed game keeps its log, settings (fh.dat) and screenshots (it
     reads its archives from beside itself: give gfx=None, sfx=None); by default they are in the
     working folder, the settings in data/.
     """
 
-    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None, binary=None, args=(),
-                 user_folder=None):
+    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None, geometry="640x480x24",
+                 binary=None, user_folder=None):
         self.binary = binary or os.environ["MIREFEN_BIN"]
-        self.args = list(args)
         self.built_data = pathlib.Path(os.environ.get("MIREFEN_DATA", ""))
         self.scratch = tempfile.mkdtemp(prefix="mirefen-run-")
         self.workdir = pathlib.Path(workdir or pathlib.Path(self.scratch) / "work")
@@ -97,7 +99,7 @@ class Game:
         xmessage.write_text(XMESSAGE_STANDIN)
         xmessage.chmod(0o755)
         self.messages_file = pathlib.Path(self.scratch) / "messages"
-        self.display = VirtualDisplay()
+        self.display = VirtualDisplay(geometry)
         self.env = game_environment(self.display.name, private_home(self.scratch), stubs)
         self.env["MIREFEN_MESSAGES"] = str(self.messages_file)
         self.proc = None
@@ -111,8 +113,8 @@ class Game:
             target.write_bytes(what)
 
     # --- running ---
-    def start(self):
-        self.proc = subprocess.Popen([self.binary, *self.args], cwd=self.workdir, env=self.env,
+    def start(self, *args):
+        self.proc = subprocess.Popen([self.binary, *args], cwd=self.workdir, env=self.env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT)
         return self
@@ -172,6 +174,28 @@ class Game:
     def screenshots(self):
         return sorted(self.files.glob("mirefen_*.bmp"))
 
+    # --- the window ---
+    def window(self):
+        """The X id of the game's window."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Mirefen$"],
+                               env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            raise AssertionError("no window named Mirefen; log:\n" + self.log())
+        return int(found[0])
+
+    def window_size(self):
+        """The game window's (width, height), as X has it."""
+        info = subprocess.run(["xwininfo", "-id", str(self.window())], env=self.env,
+                              capture_output=True, text=True, check=True).stdout
+        size = dict(line.strip().split(": ", 1) for line in info.splitlines()
+                    if line.strip().startswith(("Width:", "Height:")))
+        return int(size["Width"]), int(size["Height"])
+
+    def close_window(self):
+        """Clicks the window's close button, as far as X is concerned."""
+        request_close(self.display.name, self.window())
+
     # --- the keyboard ---
     def _xdotool(self, *args, check=True):
         subprocess.run(["xdotool", *args], env=self.env, check=check,
@@ -209,9 +233,9 @@ class Game:
             self._xdotool("keyup", "F1")
 
     # --- common routes through the game ---
-    def start_to_title(self):
+    def start_to_title(self, *args):
         """Starts the game and passes both splash screens with SPACE."""
-        self.start()
+        self.start(*args)
         self.wait_for_log(" init OK!")
         self.hold("space")
         self.wait_for_log(" Switching state to TITLE")

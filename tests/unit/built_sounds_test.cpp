@@ -1,12 +1,15 @@
 // built_sounds_test.cpp -- every sound of the built sound archive, loaded and decoded as the game
 // does it: none clips, none carries an offset, effects are short, the in-game music is long and
-// not flat, and both music pieces loop without a click.
+// not flat, both music pieces loop without a click, and the effects are balanced against the music
+// and against each other.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include "scratch_dir.h"
@@ -147,6 +150,139 @@ TEST_F(BuiltSounds, MusicLoopsWithoutAClick)
             << "music " << index << " channel " << ch << ": from the last frame to the first";
       }
    }
+}
+
+// --- Balance ------------------------------------------------------------------------------------
+
+// The game plays effects at sound_volume and the music at music_volume, both out of 255 and
+// linear: at the defaults (200 and 100) an effect is mixed 6 dB hotter than the music.
+const double DEFAULT_EFFECTS_OVER_MUSIC = 20.0 * std::log10(200.0 / 100.0);
+const double WINDOW_SECONDS = 0.1;  // loudness is judged over a tenth of a second, as the ear does
+// Where an effect's loudest tenth of a second may stand against the music's loud level (the 90th
+// percentile of its tenths): above it to be heard, not so far above that it startles.
+const double MOST_ABOVE_MUSIC = 10.0, MOST_BELOW_MUSIC = 6.0;
+// How far an effect may sound from the middle of all the effects, A-weighted.
+const double BAND_AROUND_MEDIAN = 6.0;
+
+// Effects the game plays (object 5 is loaded but never played).
+std::vector<int> played_effects()
+{
+   std::vector<int> effects;
+   for (int i = 0; i < SOUND_OBJECTS; i++)
+      if (i != SFX_MUSIC_GAME && i != SFX_MUSIC_TITLE && i != SFX_SPARE)
+         effects.push_back(i);
+   return effects;
+}
+
+// The mean of a bank sample's channels, as values of full scale 1.
+std::vector<double> mono_of(const SAMPLE *spl)
+{
+   std::vector<int> left = channel_of(spl, 0), right = spl->stereo ? channel_of(spl, 1) : left;
+   std::vector<double> mono(left.size());
+   for (size_t i = 0; i < mono.size(); i++)
+      mono[i] = (left[i] + right[i]) / 2.0 / full_scale;
+   return mono;
+}
+
+// The A-weighting curve of sound level meters (IEC 61672), 0 dB at 1 kHz, as a cascade of
+// first-order filters from its analogue poles by the bilinear transform: the ear hears little of
+// the deep and the very high, so a low thud of great power may sound quieter than a thin whistle.
+std::vector<double> a_weighted(const std::vector<double> &x, double rate)
+{
+   const double pi = 3.14159265358979323846;
+   const double k = 2.0 * rate;
+   struct Section {
+      double w;
+      bool zero_at_dc;  // s / (s + w); otherwise 1 / (s + w)
+   };
+   const double f1 = 20.598997, f2 = 107.65265, f3 = 737.86223, f4 = 12194.217;
+   const Section sections[] = {{2 * pi * f1, true}, {2 * pi * f1, true},  {2 * pi * f2, true},
+                               {2 * pi * f3, true}, {2 * pi * f4, false}, {2 * pi * f4, false}};
+   const std::complex<double> z = std::polar(1.0, 2.0 * pi * 1000.0 / rate);
+   double gain_at_1k = 1.0;
+   std::vector<double> y = x;
+   for (const Section &s : sections) {
+      double b0 = s.zero_at_dc ? k / (k + s.w) : 1.0 / (k + s.w);
+      double b1 = s.zero_at_dc ? -b0 : b0;
+      double a1 = -(k - s.w) / (k + s.w);
+      gain_at_1k *= std::abs((b0 + b1 / z) / (1.0 + a1 / z));
+      double last_in = 0.0, last_out = 0.0;
+      for (double &v : y) {
+         double out = b0 * v + b1 * last_in - a1 * last_out;
+         last_in = v;
+         last_out = out;
+         v = out;
+      }
+   }
+   for (double &v : y)
+      v /= gain_at_1k;
+   return y;
+}
+
+// Loudness in dB of every window of a tenth of a second, a hundredth of a second apart; a sound
+// shorter than that is heard as one window with silence after it.
+std::vector<double> window_levels(std::vector<double> x, double rate)
+{
+   size_t window = static_cast<size_t>(WINDOW_SECONDS * rate), hop = window / 10;
+   x.resize(std::max(x.size(), window), 0.0);
+   std::vector<double> sums(x.size() + 1, 0.0);
+   for (size_t i = 0; i < x.size(); i++)
+      sums[i + 1] = sums[i] + x[i] * x[i];
+   std::vector<double> levels;
+   for (size_t at = 0; at + window <= x.size(); at += hop)
+      levels.push_back(10.0 * std::log10((sums[at + window] - sums[at]) / window + 1e-20));
+   return levels;
+}
+
+double loudest(const std::vector<double> &levels)
+{
+   return *std::max_element(levels.begin(), levels.end());
+}
+
+double percentile(std::vector<double> levels, double p)
+{
+   size_t at = static_cast<size_t>(p * (levels.size() - 1));
+   std::nth_element(levels.begin(), levels.begin() + at, levels.end());
+   return levels[at];
+}
+
+// Each effect's loudest tenth of a second, at the default volumes, against the in-game music's
+// loud level.
+TEST_F(BuiltSounds, EffectsStandWithinTheirBandAgainstTheMusic)
+{
+   const SAMPLE *music = get_sample(SFX_MUSIC_GAME);
+   ASSERT_NE(music, nullptr);
+   double music_level = percentile(window_levels(mono_of(music), music->freq), 0.9);
+   for (int i : played_effects()) {
+      const SAMPLE *spl = get_sample(i);
+      ASSERT_NE(spl, nullptr) << "sound " << i;
+      double over =
+         loudest(window_levels(mono_of(spl), spl->freq)) + DEFAULT_EFFECTS_OVER_MUSIC - music_level;
+      EXPECT_LE(over, MOST_ABOVE_MUSIC) << "sound " << i << " stands " << over << " dB above";
+      EXPECT_GE(over, -MOST_BELOW_MUSIC) << "sound " << i << " stands " << -over << " dB below";
+   }
+}
+
+// As the ear weighs them: no effect sounds far from the others, the two frog calls that the game
+// picks between sound alike, and the great events (death, game over, a new high score) are not
+// among the quiet ones.
+TEST_F(BuiltSounds, EffectsSoundInBalanceWithEachOther)
+{
+   std::map<int, double> heard;
+   std::vector<double> all;
+   for (int i : played_effects()) {
+      const SAMPLE *spl = get_sample(i);
+      ASSERT_NE(spl, nullptr) << "sound " << i;
+      heard[i] = loudest(window_levels(a_weighted(mono_of(spl), spl->freq), spl->freq));
+      all.push_back(heard[i]);
+   }
+   double median = percentile(all, 0.5);
+   for (auto [i, level] : heard)
+      EXPECT_NEAR(level, median, BAND_AROUND_MEDIAN) << "sound " << i;
+   EXPECT_NEAR(heard[SFX_FROG_CALL_A], heard[SFX_FROG_CALL_B], 1.5);
+   for (int i : {SFX_DEATH, SFX_GAME_OVER, SFX_HIGH_SCORE})
+      EXPECT_GE(heard[i], median) << "sound " << i;
+   EXPECT_GE(heard[SFX_HIGH_SCORE], heard[SFX_BONUS] - 1.0) << "a new high score is the greater";
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <iterator>
 #include <sstream>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "scratch_dir.h"
+#include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/files.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 
@@ -115,6 +119,71 @@ TEST(Settings, LongFileShrinksToSixteenBytesOnSave)
    EXPECT_EQ(read_file("data/fh.dat"), Bytes(bytes.begin(), bytes.begin() + 16));
 }
 
+TEST(Settings, FirstStartDefaults)
+{
+   set_settings(0, 0, 0, 0);
+   use_default_settings();
+   EXPECT_EQ(windowed, 1);
+   EXPECT_EQ(sound_volume, 200);
+   EXPECT_EQ(music_volume, 100);
+   EXPECT_EQ(high_score, 500);
+}
+
+// A save that cannot be written whole (here: a full disk) keeps the good file it would replace,
+// and leaves nothing half-written behind.
+TEST(Settings, FailedSaveKeepsTheGoodFile)
+{
+   ScratchDir dir;
+   std::filesystem::create_directory("data");
+   const Bytes good = {1, 0, 0, 0, 200, 0, 0, 0, 100, 0, 0, 0, 0x39, 0x30, 0, 0};
+   write_file("data/fh.dat", good);
+   std::filesystem::create_symlink("/dev/full", "data/fh.dat.new");
+   set_settings(0, 25, 50, 99999);
+   save_settings();
+   ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("data/fh.dat")));
+   EXPECT_EQ(read_file("data/fh.dat"), good);
+   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("data/fh.dat.new")));
+}
+
+// The settings file is replaced by a whole new one, never rewritten in place: a second name for
+// the old file still holds the old bytes.
+TEST(Settings, SaveReplacesTheFileWhole)
+{
+   ScratchDir dir;
+   std::filesystem::create_directory("data");
+   const Bytes old = {1, 0, 0, 0, 200, 0, 0, 0, 100, 0, 0, 0, 0xF4, 0x01, 0, 0};
+   write_file("data/fh.dat", old);
+   std::filesystem::create_hard_link("data/fh.dat", "old_name");
+   set_settings(0, 150, 0, 1234);
+   save_settings();
+   EXPECT_EQ(read_file("data/fh.dat"),
+             (Bytes{0, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0xD2, 0x04, 0, 0}));
+   EXPECT_EQ(read_file("old_name"), old);
+   EXPECT_EQ(std::filesystem::directory_iterator("data")->path().filename(), "fh.dat");
+}
+
+// The archives are read with their password, and only they: the settings file that is read and
+// written around them stays plain bytes.
+TEST(Settings, ArchivePasswordDoesNotReachTheSettingsFile)
+{
+   ScratchDir dir;
+   std::filesystem::create_directory("data");
+   for (const char *name : {"gfx.dat", "sfx.dat"})
+      std::filesystem::create_symlink(std::string(MIREFEN_BINARY_DIR) + "/data/" + name,
+                                      std::string("data/") + name);
+   const Bytes plain = {0, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0xD2, 0x04, 0, 0};
+   write_file("data/fh.dat", plain);
+   ASSERT_TRUE(load_archives());
+   set_settings(1, 0, 0, 0);
+   EXPECT_EQ(load_settings(), 1);
+   EXPECT_EQ(high_score, 1234);
+   save_settings();
+   unload_datafile(gfx_data);
+   unload_datafile(sfx_data);
+   gfx_data = sfx_data = nullptr;
+   EXPECT_EQ(read_file("data/fh.dat"), plain);
+}
+
 TEST(Settings, UnwritableFolderLosesTheSaveSilently)
 {
    ScratchDir dir;  // no "data" folder at all
@@ -212,4 +281,61 @@ TEST_F(Screenshot, StopsAfter998)
    std::filesystem::remove("mirefen_000.bmp");
    take_screenshot(picture);  // the counter never comes back for the rest of the run
    EXPECT_FALSE(std::filesystem::exists("mirefen_000.bmp"));
+}
+
+// The XDG base-directory rules: XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+TEST(UserFolder, ChosenByTheXdgRules)
+{
+   struct Case {
+      const char *xdg, *home, *folder;
+   } cases[] = {
+      {"/data/xdg", "/home/ann", "/data/xdg/mirefen"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/mirefen"},
+      {"", "/home/ann", "/home/ann/.local/share/mirefen"},
+      {"relative/xdg", "/home/ann", "/home/ann/.local/share/mirefen"},
+      {"~/xdg", "/home/ann", "/home/ann/.local/share/mirefen"},
+      {"/data/xdg", nullptr, "/data/xdg/mirefen"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+      {"relative", "home/ann", ""},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ(user_folder_from(c.xdg, c.home), c.folder)
+         << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+}
+
+// Every missing folder on the way is made, private to the user; a file in the way or a place
+// where nothing may be made is said plainly.
+TEST(UserFolder, MadeWithTheFoldersAboveIt)
+{
+   ScratchDir dir;
+   const std::string base = dir.path().string();
+   std::string problem;
+   ASSERT_TRUE(make_user_folder(base + "/a/b/mirefen", problem)) << problem;
+   struct stat st;
+   ASSERT_EQ(stat((base + "/a/b/mirefen").c_str(), &st), 0);
+   EXPECT_TRUE(S_ISDIR(st.st_mode));
+   EXPECT_EQ(st.st_mode & 0777, 0700u);
+   EXPECT_TRUE(make_user_folder(base + "/a/b/mirefen", problem)) << "an existing folder is used";
+
+   write_file("file", {'x'});
+   EXPECT_FALSE(make_user_folder(base + "/file", problem));
+   EXPECT_EQ(problem, base + "/file is not a folder.");
+   EXPECT_FALSE(make_user_folder(base + "/file/mirefen", problem));
+   EXPECT_EQ(problem, base + "/file is not a folder.");
+
+   EXPECT_FALSE(make_user_folder("/sys/mirefen-test", problem));
+   EXPECT_EQ(problem.rfind("Cannot make the folder /sys/mirefen-test: ", 0), 0u) << problem;
+}
+
+// In the build tree the game keeps to its working folder.
+TEST(UserFolder, BuildTreeWorksInTheWorkingFolder)
+{
+   std::string problem;
+   ASSERT_TRUE(settle_file_places(problem));
+   EXPECT_EQ(user_folder(), "");
+   EXPECT_STREQ(log_file(), "log.txt");
+   EXPECT_STREQ(settings_file(), "data/fh.dat");
+   EXPECT_EQ(archive_file("gfx.dat"), "data/gfx.dat");
+   EXPECT_EQ(own_file("mirefen_000.bmp"), "mirefen_000.bmp");
 }

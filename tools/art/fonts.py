@@ -71,6 +71,22 @@ def menu_font():
     return {chr(c): _menu_glyph(chr(c)) for c in range(32, 127)}
 
 
+# The title menu prints its rows at fixed places, and the options page its volume figures beside
+# them, lower down than the row's top; the archive's menu font carries its letters this many blank
+# rows down, so that a label stands level with its figures (the menu marker drops as far).
+MENU_ROW_DROP = 7
+
+
+def title_menu_font():
+    """The menu font as the archive holds it for the title menu: every glyph MENU_ROW_DROP rows
+    lower in its box."""
+    out = {}
+    for ch, g in menu_font().items():
+        out[ch] = Canvas(g.w, g.h + MENU_ROW_DROP)
+        out[ch].blit(g, 0, MENU_ROW_DROP)
+    return out
+
+
 def tiny_font(colour=1):
     return {chr(c): _tiny_glyph(chr(c), colour) for c in range(32, 127)}
 

@@ -36,7 +36,7 @@ def main():
         'landing': sprites.landing(),
         'marker': sprites.marker(),
         'bouncer': sprites.bouncer(),
-        'font_menu': build_sheet(fonts.menu_font()),
+        'font_menu': build_sheet(fonts.title_menu_font()),
         'font_small': build_sheet(fonts.tiny_font()),
         'font_text': build_sheet(fonts.text_font()),
         'frog_0': walkers.frog_sheet(0),

@@ -8,13 +8,15 @@ near black, so the light table finds a darker shade of the same hue at every lig
 """
 
 TEXT_PALE = (255, 246, 222)
+TEXT_PALE_INDEX = 1  # also the cream of glints and sparkles
 BLINK_GOLD = (255, 196, 24)
 
 # Ramps from highlight to deep shadow; highlights lean warm and shadows cool, as painted light does.
 RAMPS = [
-    # the marsh floor at dusk: moss lit warm by the low sky at the tips, cool and blue in its depths
-    ('moss', [(176, 170, 112), (132, 140, 88), (100, 116, 72), (78, 96, 64), (60, 78, 58),
-              (44, 60, 52), (30, 44, 44), (18, 28, 32)]),
+    # the marsh floor at dusk: moss lit warm by the low sky at the tips, its shadows the blue-violet
+    # of the evening sky over the water, so the field is the marsh of the title at the same hour
+    ('moss', [(168, 160, 110), (130, 134, 90), (102, 112, 78), (82, 92, 70), (62, 66, 74),
+              (48, 46, 70), (36, 32, 58), (22, 20, 38)]),
     ('reed', [(150, 200, 120), (108, 170, 96), (76, 138, 80), (54, 108, 70), (38, 82, 60),
               (26, 58, 48), (16, 38, 36), (8, 22, 24)]),
     ('mud', [(200, 160, 110), (164, 124, 84), (132, 96, 64), (104, 74, 52), (80, 56, 42),
@@ -36,7 +38,7 @@ RAMPS = [
               (66, 38, 38)]),
     ('coat', [(255, 150, 120), (236, 84, 72), (196, 48, 56), (150, 32, 50), (108, 22, 44),
               (70, 16, 36), (40, 10, 26), (22, 6, 16)]),
-    ('danger', [(255, 190, 250), (246, 110, 230), (212, 60, 200), (166, 36, 170), (122, 24, 136),
+    ('danger', [(255, 190, 250), (246, 110, 230), (212, 60, 200), (148, 30, 156), (122, 24, 136),
                 (84, 18, 98), (52, 12, 64), (28, 6, 36)]),
     ('sky', [(255, 244, 200), (255, 220, 150), (252, 186, 120), (236, 146, 110), (200, 112, 110),
              (150, 86, 112), (104, 66, 106), (70, 48, 92), (44, 32, 72), (24, 18, 48)]),
@@ -51,6 +53,15 @@ RAMPS = [
     ('dim', [(150, 112, 146), (112, 74, 108), (140, 140, 110), (108, 60, 52), (78, 82, 52),
              (58, 68, 42), (46, 56, 38), (36, 46, 34), (40, 30, 36), (28, 20, 28), (144, 64, 134),
              (56, 26, 52), (110, 136, 134), (136, 48, 44)]),
+    # water standing in the moss, a glint of the sky among the strands
+    ('teal', [(120, 200, 184), (80, 164, 156), (52, 124, 124)]),
+    # the puffball's skin: a pale grey-violet that stands out from the ooze it leaves behind
+    ('puff', [(244, 236, 244), (214, 204, 226), (182, 168, 204), (148, 132, 176), (112, 96, 144),
+              (74, 60, 104), (44, 34, 68)]),
+    # not painted with either: the title darkened for the thanks card, in the same hues: its violet
+    # sky and water, its rose and amber horizon, the moon and the green of the name and the frogs
+    ('dusk', [(20, 12, 20), (32, 16, 24), (48, 28, 28), (16, 8, 20), (8, 12, 20), (8, 20, 28),
+              (52, 48, 40), (52, 44, 32), (24, 44, 20), (12, 36, 16), (16, 28, 16), (24, 36, 20)]),
 ]
 
 
@@ -62,7 +73,7 @@ def quantise(c):
 def build():
     """Returns (palette as 256 (r, g, b), {ramp name: [indices, brightest first]})."""
     pal = [(0, 0, 0)] * 256
-    pal[1] = quantise(TEXT_PALE)
+    pal[TEXT_PALE_INDEX] = quantise(TEXT_PALE)
     pal[70] = quantise(BLINK_GOLD)
     bright_slots = [i for i in range(2, 64)]
     dark_slots = [i for i in list(range(64, 160)) + list(range(224, 255)) if i != 70]

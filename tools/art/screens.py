@@ -366,8 +366,10 @@ def marsh_window(w, h):
 def hud():
     """The panel on the right of the play screen, drawn at (200, 0). Its left 40 columns lie over
     the map and stay transparent but for a few leaves; the numbers are printed by the game into the
-    dark boxes: time (right edge 78, row 78), the frog bites, which stay 0 because frogs never
-    bite (116, 78), score (116, 104) and the high score in the small font (116, 133)."""
+    dark boxes: time (right edge 78, row 78), the frogs hurt, which stay 0 because nothing in the
+    marsh hurts a frog (116, 78), score (116, 104) and the high score in the small font (116, 133).
+    Each box is as far above its digits as below them: the large digits fill rows 0-7 of their
+    line, the small ones rows 0-4."""
     img = Canvas(120, 240)
     x0 = 40
     # dark wooden boards with a lighter frame
@@ -406,14 +408,14 @@ def hud():
     box(44, 21, 74, 38)
     img.blit(marsh_window(72, 36), 45, 22)
 
-    label('TIME', 61, 66)
-    label('BITES', 100, 66)
-    box(44, 74, 37, 15)
-    box(83, 74, 35, 15)
+    label('TIME', 62, 66)
+    label('FROGS HURT', 98, 66)
+    box(44, 74, 37, 16)
+    box(83, 74, 35, 16)
     label('SCORE', 80, 93)
-    box(44, 100, 74, 15)
+    box(44, 100, 74, 16)
     label('BEST', 80, 122)
-    box(44, 129, 74, 11)
+    box(44, 130, 74, 11)
     # how to play, pale on a dark plaque: the keys in gold, what they do in white
     box(44, 147, 74, 33)
     for i, (key, what) in enumerate((('ARROWS', 'WALK'), ('ESC', 'PAUSE'), ('F1', 'PHOTO'))):

@@ -3,13 +3,20 @@ marker, the two bonus banner parts and the game-over sprite."""
 import math
 
 from canvas import Canvas
-from fonts import big_letters, draw_text_centred, menu_font
-from palette import shade
+from fonts import MENU_ROW_DROP, big_letters, draw_text_centred, menu_font
+from palette import TEXT_PALE_INDEX, shade
+
+# What rises out of the ooze is drawn in its light highlight with cream glints and a dark rim: the
+# ooze itself is its deeper body colour, and the two must tell apart at a glance.
+LIGHT_OOZE = shade('danger', 1)
+SPORE_RIM = shade('danger', 5)
+CREAM = TEXT_PALE_INDEX
 
 
 def bouncer():
-    """A round puffball full of poison spores, lit from the upper left; 30 pixels across, so it
-    holds its own beside its 62-pixel landing shadow and the four cells it marks."""
+    """A round puffball, lit from the upper left: a pale grey-violet skin dotted with magenta spore
+    pores, so it stands out from the ooze it leaves behind; 30 pixels across, so it holds its own
+    beside its 62-pixel landing shadow and the four cells it marks."""
     size = 30
     img = Canvas(size, size)
     cx, cy, r = 14.5, 14.5, 13.4
@@ -20,52 +27,56 @@ def bouncer():
             if d > 1.0:
                 continue
             light = -0.6 * dx - 0.7 * dy + 0.35 * math.sqrt(max(0.0, 1 - d))
-            k = 1 if light > 0.75 else 2 if light > 0.35 else 3 if light > -0.05 else 4 if light > -0.45 else 5
-            img.put(x, y, shade('danger', k))
-    # warts and spore pores, each a dark pit under a lit rim
-    for x, y in ((9, 17), (18, 9), (20, 19), (13, 22), (23, 13), (7, 11), (15, 14), (24, 22)):
-        img.put(x, y, shade('danger', 6))
-        img.put(x + 1, y, shade('danger', 6))
-        img.put(x, y - 1, shade('danger', 1))
-        img.put(x - 1, y, shade('danger', 1))
-    # a ridge across its crown, and a glint
-    for i in range(7):
-        img.put(15 + i, 4 + i // 2, shade('danger', 5))
-        img.put(15 + i, 3 + i // 2, shade('danger', 2))
-    for x, y in ((8, 6), (9, 5), (10, 5), (7, 7), (8, 7)):
+            k = 0 if light > 0.8 else 1 if light > 0.3 else 2 if light > -0.15 else 3 if light > -0.55 else 4
+            img.put(x, y, shade('puff', k))
+    # spore pores: a magenta spot with a dark pit, smaller towards the rim where the skin turns away
+    for x, y, big in ((9, 17, True), (18, 9, True), (20, 19, True), (13, 22, False), (23, 13, False),
+                      (7, 11, False), (14, 13, True), (24, 22, False), (10, 6, False)):
+        img.put(x, y, shade('danger', 4))
+        img.put(x + 1, y, shade('danger', 2))
+        img.put(x, y - 1, shade('danger', 2))
+        if big:
+            img.put(x - 1, y, shade('danger', 2))
+            img.put(x, y + 1, shade('danger', 3))
+            img.put(x + 1, y - 1, shade('danger', 1))
+    for x, y in ((8, 5), (7, 6), (8, 6), (6, 7)):  # the glint of the low sky
         img.put(x, y, shade('grey', 0))
-    img.outline(shade('danger', 7))
+    img.outline(shade('puff', 6))
     return img
 
 
 def landing():
-    """A ring of spore puffs thrown out where a puffball hit the ground; its centre lies 37 pixels
-    in and 8 down, under the middle of the puffball's widest shadow."""
+    """A ring of spores thrown out where a puffball hit the ground, in the ooze's light highlight
+    with cream glints, so it shows on the ooze it lands in; its centre lies 37 pixels in and 8
+    down, under the middle of the puffball's widest shadow."""
     img = Canvas(74, 16)
     cx, cy = 37, 8
     for i in range(16):  # puffs around the rim, lit from above
         a = i * 2 * math.pi / 16 + 0.1
         x = int(round(cx + math.cos(a) * 31))
         y = int(round(cy + math.sin(a) * 5.5))
-        for dx, dy, k in ((-1, 0, 2), (0, 0, 1), (1, 0, 2), (2, 0, 3), (-1, 1, 3), (0, 1, 3), (1, 1, 4),
-                          (2, 1, 4), (0, -1, 1), (1, -1, 2)):
-            img.put(x + dx, y + dy, shade('danger', k))
+        for dx, dy, c in ((-1, 0, LIGHT_OOZE), (0, 0, LIGHT_OOZE), (1, 0, LIGHT_OOZE), (2, 0, LIGHT_OOZE),
+                          (-1, 1, LIGHT_OOZE), (0, 1, LIGHT_OOZE), (1, 1, LIGHT_OOZE), (2, 1, SPORE_RIM),
+                          (0, -1, CREAM), (1, -1, CREAM)):
+            img.put(x + dx, y + dy, c)
     for i in range(24):  # a fainter inner ring of spores
         a = i * 2 * math.pi / 24
         x = int(round(cx + math.cos(a) * 20))
         y = int(round(cy + math.sin(a) * 3.5))
-        img.put(x, y, shade('danger', 3 if i % 2 else 2))
+        img.put(x, y, LIGHT_OOZE if i % 2 else CREAM)
     for i in range(10):  # droplets flung furthest
         a = i * 2 * math.pi / 10 + 0.3
-        img.put(int(round(cx + math.cos(a) * 36)), int(round(cy + math.sin(a) * 7.5)), shade('danger', 0))
+        img.put(int(round(cx + math.cos(a) * 36)), int(round(cy + math.sin(a) * 7.5)), CREAM)
     for x in range(cx - 8, cx + 9):  # the dent in the middle
-        img.put(x, cy, shade('danger', 5) if abs(x - cx) > 3 else shade('danger', 6))
+        img.put(x, cy, LIGHT_OOZE if abs(x - cx) > 3 else SPORE_RIM)
     return img
 
 
 def mark_animation():
-    """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as fumes.
-    The bubble starts at row 28 of the cell, the point the game picked on the marked tile."""
+    """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as
+    sparkles. The bubble is the ooze's light highlight with a cream glint, the sparkles cream: both
+    stand out from the ooze they rise from. The bubble starts at row 28 of the cell, the point the
+    game picked on the marked tile."""
     cells = []
     specs = [(27, 1.0), (26, 1.8), (24, 2.6), (21, 3.4), (18, 3.8)]
     for f in range(8):
@@ -74,24 +85,25 @@ def mark_animation():
             y, r = specs[f]
             for yy in range(32):
                 for xx in range(16):
-                    d = ((xx - 7.5) / r) ** 2 + ((yy - y) / r) ** 2
-                    if d <= 1.0:
-                        c.put(xx, yy, shade('danger', 3) if d > 0.55 else shade('danger', 2))
-            c.put(int(7.5 - r * 0.5), int(y - r * 0.5), shade('danger', 0))
-            c.outline(shade('danger', 6))
+                    if ((xx - 7.5) / r) ** 2 + ((yy - y) / r) ** 2 <= 1.0:
+                        c.put(xx, yy, LIGHT_OOZE)
+            gx, gy = int(7.5 - r * 0.5), int(y - r * 0.5)
+            c.put(gx, gy, CREAM)
+            if r > 1.5:
+                c.put(gx + 1, gy, CREAM)
+            c.outline(SPORE_RIM)
             if f < 3:  # the ooze it pulls out of
-                for xx in range(4, 12):
-                    c.put(xx, 29, shade('danger', 4))
+                for xx in range(5, 11):
+                    c.put(xx, 29, LIGHT_OOZE)
         else:
             spread = (f - 4) * 3
             top = 17 - (f - 5) * 4
             for i, (dx, dy) in enumerate(((-1, 0), (1, 0), (0, -1), (-1, -1), (1, -1), (0, 1))):
                 x = int(7.5 + dx * spread + (i % 2))
                 y = top + dy * spread // 2 - i % 3
-                k = 0 if f == 5 else 2 if f == 6 else 4
-                c.put(x, y, shade('danger', k))
+                c.put(x, y, CREAM)
                 if f < 7:
-                    c.put(x, y + 1, shade('danger', k + 2))
+                    c.put(x, y + 1, LIGHT_OOZE if f == 5 else SPORE_RIM)
         cells.append(c)
     sheet = Canvas(128, 32)
     for i, c in enumerate(cells):
@@ -102,7 +114,7 @@ def mark_animation():
 def marker():
     """A small gold chevron pointing at the menu row. The title draws it three times a few pixels
     apart; with its outline only along its front edge, the copies stack into a clean >>> instead
-    of crossing outlines."""
+    of crossing outlines. It stands as far down in its picture as the menu's letters in theirs."""
     art = ['LGo....',
            '.LGo...',
            '..LGo..',
@@ -114,11 +126,11 @@ def marker():
            'dgo....']
     keys = {'o': shade('gold', 7), 'L': shade('gold', 0), 'G': shade('gold', 1),
             'g': shade('gold', 2), 'd': shade('gold', 4)}
-    img = Canvas(7, 9)
+    img = Canvas(7, MENU_ROW_DROP + 9)
     for y, row in enumerate(art):
         for x, ch in enumerate(row):
             if ch in keys:
-                img.put(x, y, keys[ch])
+                img.put(x, MENU_ROW_DROP + y, keys[ch])
     return img
 
 
@@ -130,10 +142,12 @@ def centred(content, width, height, y=0):
 
 # The banner's two parts meet when the bonus is fully shown: the word at (70, 90), the ribbon's
 # picture at (0, 95). Both are laid out around x = 120, the middle of the 240-pixel map, and stay
-# clear of the HUD from x = 240 on.
+# clear of the HUD from x = 240 on. The ribbon is a narrow one right under the word, so the banner
+# hides as little of the field as it can while it is up.
 FIELD_MIDDLE = 120
 BANNER_LEFT_X = 70  # where the word stands when shown
-RIBBON_TOP = 25     # first ribbon row in the lower part (screen row 120), under the word's last row
+RIBBON_TOP = 19     # first ribbon row in the lower part (screen row 114), under the word's letters
+RIBBON_BAND = 13    # the ribbon's height: the line of small capitals and a row above and below
 
 
 def banner_left():
@@ -156,37 +170,72 @@ def sparkle(img, x, y, big):
 
 
 def banner_bottom():
-    """A red ribbon saying "+100 POINTS", rising from the bottom until it settles just under the
-    word of the other part, with twinkles beside the word. Its folded tails end in notches inside
-    the picture, whose last rows stay empty: nothing ends flat in the middle of the screen."""
-    w, h = 2 * FIELD_MIDDLE, RIBBON_TOP + 32
+    """A narrow red ribbon saying "+100 POINTS", rising from the bottom until it settles just under
+    the letters of the other part, with twinkles either side of the word. Its folded tails end in
+    notches inside the picture, whose last rows stay empty: nothing ends flat in the middle of the
+    screen."""
+    top, band = RIBBON_TOP, RIBBON_BAND
+    w, h = 2 * FIELD_MIDDLE, top + band + 3
     img = Canvas(w, h)
-    top, band = RIBBON_TOP, 20
-    left, right = FIELD_MIDDLE - 76, FIELD_MIDDLE + 75
-    for side in (-1, 1):  # the tails, behind the band and lower, each ending in a notch
-        inner = left + 4 if side < 0 else right - 4
-        for i in range(24):
+    left, right = FIELD_MIDDLE - 56, FIELD_MIDDLE + 55
+    mid = top + band // 2
+    for side in (-1, 1):  # the tails, behind the band and a row lower, each ending in a notch
+        inner = left + 3 if side < 0 else right - 3
+        for i in range(18):
             x = inner + side * i
-            for y in range(top + 6, top + band + 6):
-                mid = top + band // 2 + 6
-                if i > 16 and abs(y - mid) < (i - 16) * 1.5:
+            for y in range(top + 1, top + band + 1):
+                if i > 12 and abs(y - mid) < (i - 12) * 1.2:
                     continue
-                img.put(x, y, shade('coat', 4) if abs(x - inner) < 6 else shade('coat', 3))
+                img.put(x, y, shade('coat', 4) if abs(x - inner) < 4 else shade('coat', 3))
         fold = left if side < 0 else right
-        for y in range(top + band, top + band + 6):  # the fold where band and tail meet
+        for y in range(top + band, top + band + 1):  # the fold where band and tail meet
             for k in range(y - (top + band) + 1):
                 img.put(fold - side * k, y, shade('coat', 6))
     for x in range(left, right + 1):
         for y in range(top, top + band):
-            k = 1 if y < top + 3 else 3 if y > top + band - 4 else 2
+            k = 1 if y < top + 2 else 3 if y > top + band - 3 else 2
             img.put(x, y, shade('coat', k))
-        img.put(x, top + 1, shade('coat', 0))
+        img.put(x, top, shade('coat', 0))
     img.outline(shade('coat', 7))
-    draw_text_centred(img, menu_font(), '+100 POINTS', FIELD_MIDDLE, top + 4)
-    for x, y, big in ((56, 6, True), (44, 16, False), (63, 19, False),
-                      (184, 6, True), (196, 16, False), (177, 19, False)):
+    draw_text_centred(img, menu_font(), '+100 POINTS', FIELD_MIDDLE, top + 1)
+    for x, y, big in ((54, 5, True), (44, 14, False), (62, 15, False),
+                      (186, 5, True), (196, 14, False), (178, 15, False)):
         sparkle(img, x, y, big)
     return img
+
+
+def back_counters(img, c, reach):
+    """Fills in colour c every transparent pixel with letters on both sides of it within reach, in
+    its row or its column: the counters and the narrow gaps between letters become a dark backing,
+    so the busy field does not show through the words."""
+    opaque = [[img.p[y][x] != 0 for x in range(img.w)] for y in range(img.h)]
+
+    def inked(x, y):
+        return 0 <= x < img.w and 0 <= y < img.h and opaque[y][x]
+    for y in range(img.h):
+        for x in range(img.w):
+            if opaque[y][x]:
+                continue
+            between_rows = any(inked(x - d, y) for d in range(1, reach + 1)) and \
+                any(inked(x + d, y) for d in range(1, reach + 1))
+            between_columns = any(inked(x, y - d) for d in range(1, reach + 1)) and \
+                any(inked(x, y + d) for d in range(1, reach + 1))
+            if between_rows or between_columns:
+                img.put(x, y, c)
+    # and whatever is left enclosed: transparent pixels that cannot be reached from the edge
+    outside = set()
+    todo = [(x, y) for x in range(img.w) for y in (0, img.h - 1)] + \
+        [(x, y) for y in range(img.h) for x in (0, img.w - 1)]
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in outside or not (0 <= x < img.w and 0 <= y < img.h) or img.p[y][x] != 0:
+            continue
+        outside.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    for y in range(img.h):
+        for x in range(img.w):
+            if img.p[y][x] == 0 and (x, y) not in outside:
+                img.put(x, y, c)
 
 
 def game_over():
@@ -199,6 +248,7 @@ def game_over():
     img.blit(lines[0], (width - lines[0].w) // 2, 0)
     top = lines[0].h - 2
     img.blit(lines[1], (width - lines[1].w) // 2, top)
+    back_counters(img, shade('coat', 7), 16)
     # drips hang from the letters' lowest edges
     bottom = top + 3 + 7 * 5  # first row under the letters (3 is the lettering's margin)
     lengths = [4, 7, 3, 6, 5, 8]

@@ -1,17 +1,19 @@
 """tiles.py -- the map tile sheet: one 16x24 image per tile type in a row.
 
 The lower 16 rows of an image cover its cell; the upper 8 rows stand over the cell above (a few
-blades of sedge, rising fumes), which gives the flat map its depth. The ground is a marsh at dusk,
-in the light of the title: dark moss over wet peat.
+blades of sedge, rising fumes), which gives the flat map its depth. The ground is the marsh of the
+title at the same hour: moss lit warm at its tips, its shadows the violet of the evening sky, a
+few drops of standing water catching the last light.
 
-Common ground (0-3) shares one fine texture, so any two tiles meet without a seam; each variant
-adds one soft detail (a peat hollow, a damp patch, a tussock) in a colour close to the moss and at
-a different place, so that dozens of them on a map do not line up into a lattice. Rare ground
-(4-7) is flat and low: a sunken stepping stone, a carpet of red bog moss, a shallow pool holding
-the sky, a sunken plank. Every tile is walkable and nothing on them stands up like an obstacle.
-Marked tiles (9-12) are poisoned: a band of glowing ooze across scorched peat that meets the left
-and right edges in the same rows in every variant, so the strip a landing marks runs together
-into one sludge instead of a row of separate blobs.
+Common ground (0-3) shares one texture of short strands whose strokes run on across the tile
+edges, so any two tiles meet without a seam; each variant adds a detail or two (a lit tuft, peat
+flecks, a damp patch, a low tussock) no stronger than the strands around it and at a different
+place, so that dozens of them on a map do not line up into a lattice. Rare ground (4-7) is flat
+and low: a sunken stepping stone, a carpet of red bog moss, a shallow pool holding the sky, a
+sunken plank, none with a rim or a shadow. Every tile is walkable and nothing on them stands up
+like an obstacle. Marked tiles (9-12) are poisoned: a wide band of glowing ooze across scorched
+peat that meets the left and right edges in the same rows in every variant, so the strip a landing
+marks runs together into one sludge instead of a row of separate blobs.
 """
 import math
 
@@ -32,33 +34,56 @@ def cell(img, x, y, c):
     img.put(x, TOP + y, c)
 
 
+# Strands of moss run across the cell in short horizontal strokes. The stroke in columns 15 and 0
+# is the same in every common tile, row by row, so whatever tile stands to the right, the stroke
+# that leaves one tile's right edge goes on into the next: the tile edges break no strokes.
+EDGE_SEED = 40
+
+
+def strand_colour(r):
+    """The moss's tone for a stroke from a hash: mostly the two middle tones, a few lit tips."""
+    if r < 0.50:
+        return shade('moss', 3)
+    if r < 0.82:
+        return shade('moss', 4)
+    if r < 0.93:
+        return shade('moss', 2)
+    return shade('moss', 5)
+
+
 def ground(seed):
     """A fresh 16x24 image whose cell holds the moss texture (seed-varied, same statistics
     everywhere, so no two tiles show a seam)."""
     img = Canvas(W, H)
     for y in range(16):
-        for x in range(16):
-            r = hash01(x // 2, y, seed)  # pairs of pixels: the moss grows in short strands
-            f = hash01(x, y, seed + 5)
-            c = shade('moss', 3)
-            if r < 0.30:
-                c = shade('moss', 4)
-            elif r > 0.88 and f > 0.3:
-                c = shade('moss', 2)
-            if f < 0.05:
-                c = shade('moss', 5)
-            elif f > 0.97:
-                c = shade('bog', 3)  # a fleck of peat between the strands
-            cell(img, x, y, c)
-    # sphagnum lumps: a lit top over a shaded underside, scattered wherever the hash says
-    for k in range(4):
-        x = int(hash01(k, 99, seed) * 15)
-        y = int(hash01(k, 77, seed) * 14)
-        cell(img, x, y, shade('moss', 2))
-        cell(img, x + 1, y, shade('moss', 2) if k % 2 else shade('moss', 3))
-        cell(img, x, y + 1, shade('moss', 4))
-        cell(img, x + 1, y + 1, shade('moss', 5) if k % 2 else shade('moss', 4))
+        edge = strand_colour(hash01(y, 0, EDGE_SEED))
+        # the edge stroke reaches a little way into the tile on either side, by this tile's own hash
+        into_left = int(hash01(y, 1, seed) * 3)
+        into_right = 15 - int(hash01(y, 2, seed) * 3)
+        x = into_left + 1
+        while x < into_right:
+            length = 2 + int(hash01(x, y, seed + 3) * 3)
+            c = strand_colour(hash01(x, y, seed))
+            if y > 0 and hash01(x, y, seed + 4) < 0.3:  # the strand above bends down: clumps
+                c = img.get(x, TOP + y - 1)
+            for xx in range(x, min(x + length, into_right)):
+                cell(img, xx, y, c)
+            x += length
+        for xx in list(range(0, into_left + 1)) + list(range(into_right, 16)):
+            cell(img, xx, y, edge)
+        for xx in range(1, 15):  # a fleck between the strands now and then
+            f = hash01(xx, y, seed + 5)
+            if f < 0.035:
+                cell(img, xx, y, shade('moss', 5))
+            elif f > 0.985:
+                cell(img, xx, y, shade('bog', 2))
     return img
+
+
+def wet(img, spots):
+    """Water standing between the strands: single teal pixels, the sky's last light in the marsh."""
+    for x, y, lit in spots:
+        cell(img, x, y, shade('teal', 1 if lit else 2))
 
 
 def blades(img, spots):
@@ -83,88 +108,75 @@ def patch(img, cx, cy, rx, ry, colour_at, seed):
             cell(img, x, y, colour_at(x - cx, y - cy, d))
 
 
-def lump(img, x, y, light, mid, dark):
-    """A 3x2 sphagnum cushion."""
-    cell(img, x, y, light)
-    cell(img, x + 1, y, light)
-    cell(img, x + 2, y, mid)
-    cell(img, x - 1, y + 1, mid)
-    cell(img, x, y + 1, mid)
-    cell(img, x + 1, y + 1, mid)
-    cell(img, x + 2, y + 1, dark)
+def tuft(img, x, y):
+    """A lit tip of moss over its own shade: a detail no stronger than the strands around it."""
+    cell(img, x, y, shade('moss', 2))
+    cell(img, x + 1, y, shade('moss', 2))
+    cell(img, x, y + 1, shade('moss', 4))
 
 
 def tile_moss():
     img = ground(1)
-    lump(img, 3, 10, shade('moss', 2), shade('moss', 3), shade('moss', 5))
-    lump(img, 11, 4, shade('moss', 2), shade('moss', 3), shade('moss', 5))
+    tuft(img, 3, 10)
+    tuft(img, 11, 4)
+    wet(img, ((7, 7, True), (13, 12, False)))
     blades(img, ((4, 2), (12, 1)))
     return img
 
 
 def tile_peat():
-    """Moss worn thin over the peat in two small places, low on the left and up on the right."""
+    """Moss worn thin over the peat: a few flecks of it, loosely scattered, no patch to line up."""
     img = ground(2)
-
-    def peat(dx, dy, d):
-        if d > 0.5:
-            return shade('moss', 5)
-        return shade('bog', 3) if dy < 0.5 else shade('bog', 4)
-    patch(img, 4.5, 11.0, 2.8, 1.8, peat, 12)
-    patch(img, 11.5, 4.0, 1.8, 1.2, peat, 14)
+    for x, y in ((3, 11), (5, 12), (6, 10), (12, 4), (10, 5)):
+        cell(img, x, y, shade('bog', 2))
+    cell(img, 4, 11, shade('moss', 5))
+    wet(img, ((9, 13, False),))
     blades(img, ((9, 2),))
     return img
 
 
 def tile_damp():
-    """Moss soaked dark in a patch up on the left, with a faint gleam of the sky in it."""
+    """Moss soaked a shade darker in a broken patch, water standing in it in a few places."""
     img = ground(3)
-
-    def wet(dx, dy, d):
-        return shade('moss', 5) if d > 0.45 else shade('moss', 6)
-    patch(img, 5.0, 4.5, 3.4, 2.0, wet, 13)
-    patch(img, 12.0, 12.0, 1.8, 1.2, wet, 15)
-    cell(img, 5, 4, shade('water', 6))
+    for y in range(3, 8):
+        for x in range(2, 10):
+            d = ((x - 5.5) / 3.6) ** 2 + ((y - 5.0) / 2.2) ** 2
+            if d < 1.0 and hash01(x, y, 13) < 0.55 - 0.3 * d:
+                cell(img, x, y, shade('moss', 5))
+    wet(img, ((4, 5, False), (7, 4, True), (12, 12, False)))
     blades(img, ((10, 1), (13, 2)))
     return img
 
 
 def tile_tussock():
-    """Moss with a low tussock of sedge in the lower middle."""
+    """Moss with a low tussock of sedge in the lower middle, as soft as the moss around it."""
     img = ground(4)
-    for x, y in ((6, 12), (7, 12), (8, 12), (9, 12), (5, 13), (6, 13), (7, 13), (8, 13), (9, 13), (10, 13)):
-        cell(img, x, y, shade('moss', 5))
-    for x, top, c in ((6, 9, 2), (7, 8, 1), (8, 9, 2), (9, 10, 3), (5, 10, 3)):
+    for x, y in ((6, 12), (8, 12), (7, 13), (9, 13)):
+        cell(img, x, y, shade('moss', 4))
+    for x, top in ((6, 10), (7, 9), (8, 10)):
         for y in range(top, 12):
-            cell(img, x, y, shade('moss', c if y == top else 3))
-    cell(img, 4, 9, shade('moss', 3))
-    cell(img, 10, 9, shade('moss', 2))
+            cell(img, x, y, shade('moss', 2) if y == top else shade('moss', 3))
+    wet(img, ((11, 6, True),))
     blades(img, ((2, 1), (13, 2)))
     return img
 
 
 def tile_stone():
-    """A flat stepping stone sunk level with the moss, its top catching the last light."""
+    """A flat stepping stone sunk level with the moss, grey as the moss is dark, no rim and no
+    shadow: a place on the ground, not a thing on it. The moss creeps over its edge."""
     img = ground(5)
-    slab = Canvas(W, H)
     for y in range(16):
         for x in range(16):
             dx, dy = (x - 7.5) / 6.0, (y - 8.0) / 4.4
             d = dx * dx + dy * dy + (hash01(x, y, 55) - 0.5) * 0.25
-            if d > 1.0:
+            if d > 1.0 or (d > 0.8 and hash01(y, x, 57) < 0.5):
                 continue
-            light = -0.5 * dx - 0.8 * dy + (hash01(x, y, 56) - 0.5) * 0.6
-            k = 3 if light > 0.4 else 4 if light > -0.3 else 5
-            slab.put(x, TOP + y, shade('stone', k))
-    for x, y in ((4, 6), (5, 6), (5, 5), (10, 10), (11, 10), (9, 11), (10, 11)):  # moss creeping over
-        slab.put(x, TOP + y, shade('moss', 3))
-    slab.put(6, TOP + 5, shade('moss', 2))
-    slab.put(4, TOP + 5, shade('stone', 2))
-    for x, y in ((8, 7), (9, 8), (9, 9)):  # a hairline crack
-        slab.put(x, TOP + y, shade('stone', 6))
-    # only the stone is outlined, and in dark moss: the ground around it stays as it is
-    slab.outline(shade('moss', 6))
-    img.blit(slab, 0, 0)
+            light = -0.4 * dx - 0.5 * dy + (hash01(x, y, 56) - 0.5) * 0.8
+            cell(img, x, y, shade('stone', 3) if light > 0.35 else shade('stone', 4))
+    for x, y in ((4, 6), (5, 6), (5, 5), (10, 10), (11, 10), (9, 11)):  # moss creeping over
+        cell(img, x, y, shade('moss', 3))
+    for x, y in ((8, 7), (9, 8)):  # a hairline crack
+        cell(img, x, y, shade('stone', 5))
     return img
 
 
@@ -182,15 +194,16 @@ def tile_bog_moss():
 
 
 def tile_pool():
-    """A shallow pool holding the dusk sky, flush with the moss, tufts poking through it."""
+    """A shallow pool holding the dusk sky, flush with the moss, tufts poking through it: as light
+    as the sky it mirrors, so it reads as water lying on the ground rather than a hole in it."""
     img = ground(7)
 
     def water(dx, dy, d):
         if d > 0.75:
-            return shade('moss', 5)
+            return shade('moss', 4)
         if dy < -1.5:
-            return shade('water', 5)
-        return shade('water', 6) if dy < 1.8 else shade('sky', 8)
+            return shade('water', 4)
+        return shade('sky', 7) if dy < 1.8 else shade('water', 5)
     patch(img, 7.5, 8.0, 6.4, 4.6, water, 17)
     for x in range(3, 9):  # the low sky's glow on the water, in broken ripples
         cell(img, x, 6, shade('sky', 4) if 4 <= x <= 6 else shade('sky', 5))
@@ -211,19 +224,20 @@ def tile_pool():
 
 
 def tile_plank():
-    """Two weathered planks of an old walkway, sunk level with the moss."""
+    """Two weathered planks of an old walkway, sunk level with the moss: no dark edge under them,
+    the moss growing over their ends."""
     img = ground(8)
     for top, x0, x1 in ((4, 2, 13), (9, 3, 14)):
         for x in range(x0, x1 + 1):
             grain = hash01(x, top, 88)
-            cell(img, x, top, shade('peat', 0) if grain > 0.3 else shade('peat', 1))
-            cell(img, x, top + 1, shade('peat', 1))
+            cell(img, x, top, shade('peat', 1) if grain > 0.3 else shade('peat', 2))
+            cell(img, x, top + 1, shade('peat', 2))
             cell(img, x, top + 2, shade('peat', 2) if grain > 0.2 else shade('peat', 3))
-            cell(img, x, top + 3, shade('bog', 4))
         for x in (x0 + 1, x1 - 1):  # nail heads
-            cell(img, x, top + 1, shade('stone', 2))
+            cell(img, x, top + 1, shade('stone', 3))
         cell(img, x0, top, shade('moss', 3))
-        cell(img, x1, top + 2, shade('moss', 4))
+        cell(img, x0, top + 2, shade('moss', 4))
+        cell(img, x1, top + 2, shade('moss', 3))
     for x, y in ((6, 5), (7, 5), (11, 10)):  # cracks in the grain
         cell(img, x, y, shade('peat', 3))
     return img
@@ -231,7 +245,7 @@ def tile_plank():
 
 # --- marked ground ------------------------------------------------------------------------------
 
-OOZE_TOP, OOZE_BOTTOM = 4, 12  # the band's rows at the left and right edges, the same in every variant
+OOZE_TOP, OOZE_BOTTOM = 3, 13  # the band's rows at the left and right edges, the same in every variant
 
 
 def wobble(x, a, b, phase):
@@ -240,29 +254,29 @@ def wobble(x, a, b, phase):
 
 
 def scorched(seed):
-    """Ground the poison has killed: the moss turned to dark, burnt peat."""
+    """Ground the poison has killed: the moss turned to dark, burnt peat, mostly of one tone so that
+    a shadow falling across it still shows."""
     img = Canvas(W, H)
     for y in range(16):
         for x in range(16):
             r = hash01(x, y, seed)
-            c = [shade('bog', 4), shade('bog', 3), shade('mud', 6), shade('bog', 5)][int(r * 97) % 4]
+            c = shade('bog', 3) if r < 0.6 else shade('bog', 4) if r < 0.85 else shade('mud', 6)
             cell(img, x, y, c)
     return img
 
 
 def ooze_band(img, up, down, phase):
-    """The ooze: a band across the whole cell, dark at its upper rim, lit below it, deeper lower
-    down, with a darker lip under it; up and down bulge the top and bottom edges."""
+    """The ooze: a band across the whole cell in one glowing body colour, a dark rim where it meets
+    the peat, lit just under the rim, and a lip below it; up and down bulge the top and bottom
+    edges. No dark bands run through it: the shadow of a puffball passing over must show."""
     for x in range(16):
         top = OOZE_TOP - wobble(x, up, 1.0, phase)
         bottom = OOZE_BOTTOM + wobble(x, down, 0.8, phase + 1)
         for y in range(top, bottom + 1):
-            if y == top:
-                c = shade('danger', 5)
-            elif y <= top + 2:
-                c = shade('danger', 2)
-            elif y >= bottom - 1:
+            if y == top or y == bottom:
                 c = shade('danger', 4)
+            elif y == top + 1:
+                c = shade('danger', 2)
             else:
                 c = shade('danger', 3)
             cell(img, x, y, c)
@@ -270,21 +284,20 @@ def ooze_band(img, up, down, phase):
 
 
 def gloss(img, spots):
-    """Highlights on the ooze: short streaks of lit surface, kept clear of the side columns."""
+    """Highlights on the ooze: short streaks of lit surface, kept clear of the side columns. They
+    stay a step below the ooze's light highlight, which is kept for what rises out of it."""
     for x, y, n in spots:
         for i in range(n):
-            cell(img, x + i, y, shade('danger', 1))
-        cell(img, x, y, shade('danger', 0))
+            cell(img, x + i, y, shade('danger', 2))
 
 
 def bubble(img, x, y, big=False):
-    cell(img, x, y, shade('danger', 0))
-    cell(img, x + 1, y, shade('danger', 1))
-    cell(img, x, y + 1, shade('danger', 1))
+    cell(img, x, y, shade('danger', 1))
+    cell(img, x + 1, y, shade('danger', 2))
+    cell(img, x, y + 1, shade('danger', 4))
     if big:
-        cell(img, x - 1, y, shade('danger', 1))
-        cell(img, x, y - 1, shade('danger', 1))
-        cell(img, x + 1, y + 1, shade('danger', 2))
+        cell(img, x - 1, y, shade('danger', 2))
+        cell(img, x + 1, y + 1, shade('danger', 4))
 
 
 def fumes(img, spots):
@@ -317,13 +330,11 @@ def tile_marked(variant):
         fumes(img, ((7, 2), (10, 4)))
     else:
         ooze_band(img, 1.2, 1.6, 4.0)
-        skull = ['.###.', '#####', '#.#.#', '#####', '.#.#.']
-        for y, row in enumerate(skull):
-            for x, c in enumerate(row):
-                if c == '#':
-                    cell(img, 6 + x, 5 + y, shade('grey', 2) if y < 2 else shade('grey', 3))
-                elif y in (2, 4):
-                    cell(img, 6 + x, 5 + y, shade('danger', 6))
+        # a skull half sunk in the ooze, only its crown and eyes showing, in muted greys: a
+        # warning in one tile of four that does not make a pattern of the field
+        for x, y, c in ((7, 7, 2), (8, 7, 1), (9, 7, 2), (6, 8, 2), (7, 8, 6), (8, 8, 3), (9, 8, 6),
+                        (10, 8, 3)):
+            cell(img, x, y, shade('puff', c) if c < 6 else shade('danger', 5))
         gloss(img, ((2, 5, 2),))
         bubble(img, 12, 8)
         fumes(img, ((4, 3), (11, 2)))

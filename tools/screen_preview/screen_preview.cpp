@@ -1,7 +1,7 @@
 // screen_preview.cpp -- mirefen_screen_preview: renders what players see with the game's own
-// drawing code and the built archives: both title pages, the thanks card, and a seeded game with
-// its banner, game-over and pause overlays. Each screen is written as a 320x240 BMP in the game
-// palette and doubled, as the display shows it.
+// drawing code and the built archives: both title pages, the thanks card, a seeded game with its
+// banner, game-over and pause overlays, and the poisoned ground with everything that moves on it.
+// Each screen is written as a 320x240 BMP in the game palette and doubled, as the display shows it.
 // Usage: mirefen_screen_preview BUILD_DIR OUT_DIR   (BUILD_DIR holds data/gfx.dat and sfx.dat)
 #include <allegro.h>
 #include <cerrno>
@@ -95,6 +95,34 @@ static void play_screens()
    end_game();
 }
 
+static CActor *add_actor(int x, int y, int kind, int frame)
+{
+   CActor *actor = spawn_actor(x, y, kind, 0);
+   actor->frame = frame;
+   actors.push_back(actor);
+   return actor;
+}
+
+// A wide strip of marked ground with what shows on it: a bouncer low over the ooze with its
+// shadow, one high above it, the splash of one that has just landed and the mark animation at
+// every frame, so each can be judged against the ooze it must stand out from.
+static void ooze_screen()
+{
+   seeded_game(1, 0);
+   for (int y = 5 * CELL_SIZE; y < 11 * CELL_SIZE; y += CELL_SIZE)
+      for (int x = CELL_SIZE; x < 14 * CELL_SIZE; x += CELL_SIZE)
+         current_map->mark_at(x, y);
+   add_actor(60, 110, BOUNCER, 0)->height = 6;
+   add_actor(170, 150, BOUNCER, 0)->height = 70;
+   add_actor(130, 168, BOUNCER, 0)->height = 0;
+   add_actor(130 - 32, 168 - 8, LANDING_EFFECT, 0)->set_sprite(gfx_bitmap(GFX_LANDING));
+   for (int frame = 0; frame < 8; frame++)
+      add_actor(24 + 26 * frame, 100 + 60 * (frame % 2), MARK_ANIMATION, frame);
+   play_render();
+   save("play_ooze");
+   end_game();
+}
+
 int main(int argc, char **argv)
 {
    if (argc != 3) {
@@ -123,5 +151,6 @@ int main(int argc, char **argv)
    thanks_draw();
    save("thanks");
    play_screens();
+   ooze_screen();
    return 0;
 }

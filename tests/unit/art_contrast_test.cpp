@@ -1,0 +1,195 @@
+// art_contrast_test.cpp -- what moves on the field stands out from the ground under it: the main
+// colour of every actor and effect of the built graphics archive against the commonest colours of
+// the common ground and of the poisoned ground, and the shadow the game darkens the ooze with.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+#include "gfx_data.h"
+#include "shell/archive.h"
+
+namespace {
+
+// Colour differences are CIE 1976 Delta E in CIELAB (D65): about 2.3 is the smallest difference
+// one sees side by side, and a sprite needs far more than that to read at a glance on busy ground.
+const double ACTOR_FLOOR = 30.0;
+const double SHADOW_FLOOR = 15.0;
+const int SHADOW_LEVEL = 150;       // the light level the actors' shadows darken the ground to
+const double PAINTED_SHARE = 0.05;  // a colour covering this much of the ooze is part of its look
+
+const int TILE_W = 16, OVERHANG = 8, TILE_H = 24;
+const int COMMON_GROUND[] = {0, 1, 2, 3};
+const int MARKED_GROUND[] = {9, 10, 11, 12};
+
+struct Lab {
+   double l, a, b;
+};
+
+double linear(int six_bit)
+{
+   double v = six_bit / 63.0;
+   return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double lab_f(double t)
+{
+   return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+}
+
+Lab lab_of(const RGB &c)
+{
+   double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+   double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+   double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+   double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+   double fx = lab_f(x), fy = lab_f(y), fz = lab_f(z);
+   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+std::string rgb_text(const RGB &c)
+{
+   return "(" + std::to_string(c.r * 4) + "," + std::to_string(c.g * 4) + "," +
+          std::to_string(c.b * 4) + ")";
+}
+
+// A part of a picture: cells of w x h side by side from (x, y), each looked at on its own.
+struct Region {
+   int x, y, w, h, cells;
+};
+
+class ArtContrast : public testing::Test {
+protected:
+   DATAFILE *data = nullptr;
+   PALETTE pal;
+
+   void SetUp() override
+   {
+      packfile_password(MIREFEN_ARCHIVE_PASSWORD);
+      data = load_datafile((std::string(MIREFEN_BINARY_DIR) + "/data/gfx.dat").c_str());
+      packfile_password(nullptr);
+      ASSERT_NE(data, nullptr);
+      std::copy_n((RGB *)data[GFX_GAME_PAL].dat, PAL_SIZE, pal);
+      derive_game_palette(pal);
+   }
+   void TearDown() override
+   {
+      if (data)
+         unload_datafile(data);
+   }
+
+   BITMAP *picture(int index) { return (BITMAP *)data[index].dat; }
+
+   double delta_e(int c1, int c2)
+   {
+      Lab p = lab_of(pal[c1]), q = lab_of(pal[c2]);
+      return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) +
+                       (p.b - q.b) * (p.b - q.b));
+   }
+
+   // The colours of the cells (the lower 16 rows) of the given tile types that cover at least the
+   // given share of them, commonest first.
+   std::vector<int> colours_covering(const int (&types)[4], double share)
+   {
+      std::map<int, int> count;
+      BITMAP *tiles = picture(GFX_TILES);
+      for (int type : types)
+         for (int y = OVERHANG; y < TILE_H; y++)
+            for (int x = 0; x < TILE_W; x++)
+               count[getpixel(tiles, TILE_W * type + x, y)]++;
+      std::vector<std::pair<int, int>> by_count;
+      for (auto [colour, n] : count)
+         if (n >= share * 4 * TILE_W * (TILE_H - OVERHANG))
+            by_count.push_back({n, colour});
+      std::sort(by_count.rbegin(), by_count.rend());
+      std::vector<int> colours;
+      for (auto [n, colour] : by_count)
+         colours.push_back(colour);
+      return colours;
+   }
+
+   std::vector<int> three_commonest(const int (&types)[4])
+   {
+      std::vector<int> colours = colours_covering(types, 0.0);
+      colours.resize(std::min<size_t>(colours.size(), 3));
+      return colours;
+   }
+
+   // The colour a sprite is mostly painted in: the commonest colour of its inner pixels (those
+   // whose four neighbours in the cell are opaque too, so outlines and rims do not count), or of
+   // all its opaque pixels when it has no inner ones, as sparkles have not.
+   int main_colour(int index, const Region &r)
+   {
+      BITMAP *bmp = picture(index);
+      std::map<int, int> inner, all;
+      for (int cell = 0; cell < r.cells; cell++) {
+         int left = r.x + cell * r.w;
+         auto opaque = [&](int x, int y) {
+            return x >= left && x < left + r.w && y >= r.y && y < r.y + r.h &&
+                   getpixel(bmp, x, y) != 0;
+         };
+         for (int y = r.y; y < r.y + r.h; y++)
+            for (int x = left; x < left + r.w; x++) {
+               if (!opaque(x, y))
+                  continue;
+               all[getpixel(bmp, x, y)]++;
+               if (opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1))
+                  inner[getpixel(bmp, x, y)]++;
+            }
+      }
+      const std::map<int, int> &counted = inner.empty() ? all : inner;
+      return std::max_element(counted.begin(), counted.end(),
+                              [](auto a, auto b) { return a.second < b.second; })
+         ->first;
+   }
+};
+
+// Every walker, the puffball and both poison effects against the three commonest colours of the
+// moss and of the ooze: a sprite in the colours of the ground it crosses vanishes into it.
+TEST_F(ArtContrast, EveryActorStandsOutFromTheGroundAndTheOoze)
+{
+   struct Actor {
+      const char *name;
+      int object;
+      Region region;
+   } cases[] = {
+      {"player", GFX_PLAYER, {0, 0, 16, 32, 16}},
+      {"frog 0", GFX_FROG_0, {0, 0, 16, 32, 16}},
+      {"frog 1", GFX_FROG_1, {0, 0, 16, 32, 16}},
+      {"frog 2", GFX_FROG_2, {0, 0, 16, 32, 16}},
+      {"bouncer", GFX_BOUNCER, {0, 0, picture(GFX_BOUNCER)->w, picture(GFX_BOUNCER)->h, 1}},
+      {"landing splash", GFX_LANDING, {0, 0, picture(GFX_LANDING)->w, picture(GFX_LANDING)->h, 1}},
+      {"mark animation, bubble", GFX_MARK_ANIM, {0, 0, 16, 32, 5}},
+      {"mark animation, sparkles", GFX_MARK_ANIM, {80, 0, 16, 32, 3}},
+   };
+   std::vector<int> ground = three_commonest(COMMON_GROUND);
+   std::vector<int> ooze = three_commonest(MARKED_GROUND);
+   for (const Actor &actor : cases) {
+      int colour = main_colour(actor.object, actor.region);
+      for (const auto &[where, under] : {std::pair{"ground", ground}, std::pair{"ooze", ooze}})
+         for (int c : under)
+            EXPECT_GE(delta_e(colour, c), ACTOR_FLOOR)
+               << actor.name << " " << rgb_text(pal[colour]) << " on the " << where << " "
+               << rgb_text(pal[c]);
+   }
+}
+
+// The shadows under walkers and bouncers darken what lies under them through the light table. On
+// the ooze's body colour that must give a colour of its own, not one that a good part of the ooze
+// is painted with already (a rim, a band), or the shadow reads as one more of its stripes.
+TEST_F(ArtContrast, ShadowOnTheOozeIsAColourOfItsOwn)
+{
+   COLOR_MAP table;
+   create_light_table(&table, pal, 0, 0, 0, nullptr);
+   std::vector<int> painted = colours_covering(MARKED_GROUND, PAINTED_SHARE);
+   ASSERT_FALSE(painted.empty());
+   int shadow = table.data[SHADOW_LEVEL][painted[0]];
+   for (int c : painted)
+      EXPECT_GE(delta_e(shadow, c), SHADOW_FLOOR)
+         << "shadow " << rgb_text(pal[shadow]) << " on the ooze " << rgb_text(pal[painted[0]])
+         << " against " << rgb_text(pal[c]);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Tests of the command line and of the window scale that fits a desktop.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "shell/command_line.h"
+#include "shell/display.h"
+#include "shell/state.h"
+
+namespace {
+
+// What one reading of the command line did: its outcome, what it printed, what it chose.
+struct Reading {
+   int outcome;
+   std::string out, err;
+   int scale, rest;
+};
+
+std::string contents(FILE *f)
+{
+   std::rewind(f);
+   std::string text;
+   for (int c; (c = std::fgetc(f)) != EOF;)
+      text += static_cast<char>(c);
+   std::fclose(f);
+   return text;
+}
+
+Reading read(std::vector<const char *> args)
+{
+   args.insert(args.begin(), "mirefen");
+   display_scale = DEFAULT_SCALE;
+   rest_when_idle = 0;
+   FILE *out = std::tmpfile(), *err = std::tmpfile();
+   const int outcome = read_command_line(static_cast<int>(args.size()), args.data(), out, err);
+   Reading r{outcome, contents(out), contents(err), display_scale, rest_when_idle};
+   display_scale = DEFAULT_SCALE;
+   rest_when_idle = 0;
+   return r;
+}
+
+bool starts_with(const std::string &text, const std::string &start)
+{
+   return text.compare(0, start.size(), start) == 0;
+}
+
+TEST(CommandLine, OptionsChooseTheScaleAndResting)
+{
+   struct Case {
+      std::vector<const char *> args;
+      int scale, rest;
+   } cases[] = {
+      {{}, DEFAULT_SCALE, 0},
+      {{"--scale", "1"}, 1, 0},
+      {{"--scale", "8"}, 8, 0},
+      {{"--scale=3"}, 3, 0},
+      {{"--scale", "auto"}, AUTO_SCALE, 0},
+      {{"--rest"}, DEFAULT_SCALE, 1},
+      {{"--scale", "auto", "--rest"}, AUTO_SCALE, 1},
+      {{"--scale", "2", "--scale", "5"}, 5, 0},  // the last one counts
+   };
+   for (const Case &c : cases) {
+      const Reading r = read(c.args);
+      SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+      EXPECT_EQ(r.outcome, PLAY_THE_GAME);
+      EXPECT_EQ(r.scale, c.scale);
+      EXPECT_EQ(r.rest, c.rest);
+      EXPECT_EQ(r.out + r.err, "");
+   }
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndStop)
+{
+   const Reading help = read({"--rest", "--help"});
+   EXPECT_EQ(help.outcome, DONE);
+   EXPECT_TRUE(starts_with(help.out, "Usage: mirefen [OPTION]...\n")) << help.out;
+   EXPECT_NE(help.out.find("--scale auto"), std::string::npos);
+   EXPECT_EQ(help.err, "");
+   EXPECT_EQ(help.rest, 0) << "a stopped reading chooses nothing";
+
+   const Reading version = read({"--version"});
+   EXPECT_EQ(version.outcome, DONE);
+   EXPECT_EQ(version.out, "Mirefen 1.0\n");
+}
+
+// One line says what was wrong, the usage follows, and nothing is chosen.
+TEST(CommandLine, MisuseSaysWhatWasWrongThenTheUsage)
+{
+   struct Case {
+      std::vector<const char *> args;
+      const char *line;
+   } cases[] = {
+      {{"--scale", "0"}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not '0'"},
+      {{"--scale", "9"}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not '9'"},
+      {{"--scale", "x"}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not 'x'"},
+      {{"--scale", "2x"}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not '2x'"},
+      {{"--scale", "-1"}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not '-1'"},
+      {{"--scale="}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not ''"},
+      {{"--rest", "--scale"},
+       "mirefen: --scale needs a value: a whole number from 1 to 8, or auto"},
+      {{"--fullscreen"}, "mirefen: unknown option '--fullscreen'"},
+      {{"-h"}, "mirefen: unknown option '-h'"},
+      {{"level2"}, "mirefen: unexpected argument 'level2'"},
+   };
+   for (const Case &c : cases) {
+      const Reading r = read(c.args);
+      SCOPED_TRACE(c.line);
+      EXPECT_EQ(r.outcome, MISUSED);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.line);
+      EXPECT_TRUE(starts_with(r.err.substr(r.err.find('\n') + 1), "Usage: mirefen")) << r.err;
+      EXPECT_EQ(r.scale, DEFAULT_SCALE);
+      EXPECT_EQ(r.rest, 0);
+   }
+}
+
+// The largest whole scale that leaves room for a panel and a title bar, at least 1, at most 8.
+TEST(WindowScale, LargestThatFitsTheDesktop)
+{
+   struct Case {
+      int width, height, scale;
+   } cases[] = {
+      {1920, 1080, 4}, {800, 600, 2},   {1366, 768, 2}, {1280, 1024, 3}, {2560, 1440, 5},
+      {3840, 2160, 8}, {7680, 4320, 8}, {640, 480, 1},  {320, 240, 1},   {1024, 768, 2},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ(scale_to_fit(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
+}  // namespace
