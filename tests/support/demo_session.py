@@ -11,21 +11,27 @@ import sys
 from harness import Game
 
 
+def play_session(game, *args):
+    """Plays the session in a game not started yet, started with these options; returns its exit
+    code."""
+    game.start_to_title(*args)
+    game.screenshot()
+    game.play_from_title()
+    for arrow in ("Right", "Down", "Left"):
+        game.hold(arrow, 0.6)
+    game.screenshot()
+    game.pause_resume_and_quit()
+    game.quit_from_title()
+    game.press("Escape")   # leaves the thanks screen
+    return game.wait_exit()
+
+
 def main(build):
     build = pathlib.Path(build).resolve()
     os.environ.setdefault("MIREFEN_BIN", str(build / "mirefen"))
     with Game(gfx=None, sfx=None, workdir=build) as game:
         before = set(game.screenshots())
-        game.start_to_title()
-        game.screenshot()
-        game.play_from_title()
-        for arrow in ("Right", "Down", "Left"):
-            game.hold(arrow, 0.6)
-        game.screenshot()
-        game.pause_resume_and_quit()
-        game.quit_from_title()
-        game.press("Escape")   # leaves the thanks screen
-        code = game.wait_exit()
+        code = play_session(game)
         for message in game.messages():
             print("The game said: " + message.replace("\n", " ").strip())
         shots = [p for p in game.screenshots() if p not in before]

@@ -68,18 +68,31 @@ class Game:
     nothing (a given workdir keeps what it has).
     settings: bytes for data/fh.dat, or None to place none.
     geometry: the virtual screen, as Xvfb takes it.
+    binary: the program to start (MIREFEN_BIN by default).
+    user_folder: where an installed game keeps its log, settings (fh.dat) and screenshots (it
+    reads its archives from beside itself: give gfx=None, sfx=None); by default they are in the
+    working folder, the settings in data/.
     """
 
-    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None, geometry="640x480x24"):
-        self.binary = os.environ["MIREFEN_BIN"]
+    def __init__(self, gfx=True, sfx=True, settings=None, workdir=None, geometry="640x480x24",
+                 binary=None, user_folder=None):
+        self.binary = binary or os.environ["MIREFEN_BIN"]
         self.built_data = pathlib.Path(os.environ.get("MIREFEN_DATA", ""))
         self.scratch = tempfile.mkdtemp(prefix="mirefen-run-")
         self.workdir = pathlib.Path(workdir or pathlib.Path(self.scratch) / "work")
-        (self.workdir / "data").mkdir(parents=True, exist_ok=True)
+        if user_folder:  # the working folder is only where it is started from, left untouched
+            self.workdir.mkdir(parents=True, exist_ok=True)
+            self.files = pathlib.Path(user_folder)
+            self.settings_file = self.files / "fh.dat"
+        else:
+            (self.workdir / "data").mkdir(parents=True, exist_ok=True)
+            self.files = self.workdir
+            self.settings_file = self.workdir / "data" / "fh.dat"
         self._place_archive("gfx.dat", gfx)
         self._place_archive("sfx.dat", sfx)
         if settings is not None:
-            (self.workdir / "data" / "fh.dat").write_bytes(settings)
+            self.settings_file.parent.mkdir(parents=True, exist_ok=True)
+            self.settings_file.write_bytes(settings)
         stubs = pathlib.Path(self.scratch) / "bin"
         stubs.mkdir()
         xmessage = stubs / "xmessage"
@@ -133,7 +146,7 @@ class Game:
 
     # --- what the game leaves ---
     def log(self):
-        path = self.workdir / "log.txt"
+        path = self.files / "log.txt"
         return path.read_text() if path.exists() else ""
 
     def log_lines(self):
@@ -156,11 +169,10 @@ class Game:
         return [m for m in self.messages_file.read_text().split("\0") if m]
 
     def settings(self):
-        path = self.workdir / "data" / "fh.dat"
-        return path.read_bytes() if path.exists() else None
+        return self.settings_file.read_bytes() if self.settings_file.exists() else None
 
     def screenshots(self):
-        return sorted(self.workdir.glob("mirefen_*.bmp"))
+        return sorted(self.files.glob("mirefen_*.bmp"))
 
     # --- the window ---
     def window(self):
