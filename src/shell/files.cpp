@@ -44,12 +44,15 @@ static bool is_folder(const std::string &path)
 
 static bool make_one_folder(const std::string &path, std::string &problem)
 {
-   if (mkdir(path.c_str(), 0700) == 0 || is_folder(path))
+   if (mkdir(path.c_str(), 0700) == 0)
       return true;
-   if (errno == EEXIST)
+   const int why = errno;  // before the look below can change it
+   if (is_folder(path))
+      return true;
+   if (why == EEXIST)
       problem = path + " is not a folder.";
    else
-      problem = "Cannot make the folder " + path + ": " + std::strerror(errno) + ".";
+      problem = "Cannot make the folder " + path + ": " + std::strerror(why) + ".";
    return false;
 }
 

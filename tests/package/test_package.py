@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 from demo_session import play_session
-from harness import Game
+from harness import XMESSAGE_STANDIN, Game, VirtualDisplay, game_environment
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -39,21 +39,39 @@ def png_size(path):
     return width, height
 
 
+class Built:
+    """The package, built once for every test here and unpacked into a scratch root that every
+    user may read (a read-only home is played by an unprivileged user when the tests run as
+    root)."""
+    deb = scratch = root = None
+
+
+def setUpModule():
+    build = os.environ["MIREFEN_PACKAGE_BUILD"]
+    made = subprocess.run([str(REPO / "scripts" / "package.sh"), build], capture_output=True,
+                          text=True, timeout=1500)
+    if made.returncode != 0:
+        raise AssertionError("scripts/package.sh failed:\n%s\n%s"
+                             % (made.stdout[-4000:], made.stderr[-4000:]))
+    Built.deb = pathlib.Path(made.stdout.strip().splitlines()[-1])
+    Built.scratch = pathlib.Path(tempfile.mkdtemp(prefix="mirefen-package-"))
+    Built.scratch.chmod(0o755)
+    Built.root = Built.scratch / "root"
+    unpacked = run("dpkg-deb", "-x", Built.deb, Built.root)
+    if unpacked.returncode != 0:
+        raise AssertionError("dpkg-deb -x failed: " + unpacked.stderr)
+
+
+def tearDownModule():
+    if Built.scratch:
+        shutil.rmtree(Built.scratch, ignore_errors=True)
+
+
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        build = os.environ["MIREFEN_PACKAGE_BUILD"]
-        made = subprocess.run([str(REPO / "scripts" / "package.sh"), build], capture_output=True,
-                              text=True, timeout=1500)
-        if made.returncode != 0:
-            raise AssertionError("scripts/package.sh failed:\n%s\n%s"
-                                 % (made.stdout[-4000:], made.stderr[-4000:]))
-        cls.deb = pathlib.Path(made.stdout.strip().splitlines()[-1])
-        cls.scratch = pathlib.Path(tempfile.mkdtemp(prefix="mirefen-package-"))
-        cls.root = cls.scratch / "root"
-        unpacked = run("dpkg-deb", "-x", cls.deb, cls.root)
-        if unpacked.returncode != 0:
-            raise AssertionError("dpkg-deb -x failed: " + unpacked.stderr)
+        cls.deb, cls.root = Built.deb, Built.root
+        cls.scratch = pathlib.Path(tempfile.mkdtemp(prefix="mirefen-package-run-"))
         entries = list((cls.root / "usr/share/applications").glob("*.desktop"))
         if len(entries) != 1:
             raise AssertionError("not one desktop entry: %s" % entries)
@@ -140,6 +158,110 @@ class Package(unittest.TestCase):
         settings, shots = play(seeded)
         self.assertEqual(struct.unpack("<i", settings[12:16])[0], SEEDED_HIGH_SCORE)
         self.assertEqual(len(shots), 4, shots)
+
+
+class BadPlaces(unittest.TestCase):
+    """The unpacked program started where its files cannot go, or without its archives: a clear
+    message on the terminal and in a box, exit code 1 (no per-user folder) or 255 (a failed
+    start), no crash, and no good settings file lost."""
+
+    GOOD = struct.pack("<4i", 1, 125, 75, 2468)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = Built.scratch
+        cls.display = VirtualDisplay()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def start(self, home, root=None, as_nobody=False, **env_changes):
+        """Starts the program with this HOME (None: unset) and the other variables given (None:
+        unset) from an empty folder, as an unprivileged user if asked; returns the run, the
+        messages shown and what it left there."""
+        case = pathlib.Path(tempfile.mkdtemp(dir=self.scratch))
+        case.chmod(0o777)
+        start = case / "start"
+        stubs = case / "bin"
+        for folder in (start, stubs):
+            folder.mkdir()
+            folder.chmod(0o777)
+        (stubs / "xmessage").write_text(XMESSAGE_STANDIN)
+        (stubs / "xmessage").chmod(0o755)
+        env = game_environment(self.display.name, home or "", stubs)
+        env.update(MIREFEN_MESSAGES=str(case / "messages"))
+        for name, value in dict(env_changes, HOME=home).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = str(value)
+        command = [str((root or self.scratch / "root") / "usr/games/mirefen")]
+        if as_nobody and os.geteuid() == 0:  # root may write where the modes say no
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+        run = subprocess.run(command, cwd=start, env=env, capture_output=True, text=True,
+                             timeout=60)
+        messages = case / "messages"
+        shown = [m for m in messages.read_text().split("\0") if m] if messages.exists() else []
+        return run, shown, sorted(os.listdir(start))
+
+    def assert_no_folder(self, run, shown, left, problem):
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stderr, "mirefen: %s\n" % problem)
+        self.assertEqual(shown, ["Mirefen:\n%s\n" % problem])
+        self.assertEqual(left, [])
+
+    def test_home_unset(self):
+        run, shown, left = self.start(None, XDG_DATA_HOME=None)
+        self.assert_no_folder(run, shown, left,
+                              "No folder for your files: HOME is not set to an absolute path.")
+
+    def test_per_user_folder_is_a_file(self):
+        data_home = self.scratch / "data-home-with-a-file"
+        data_home.mkdir()
+        (data_home / "mirefen").write_bytes(self.GOOD)
+        run, shown, left = self.start(self.scratch, XDG_DATA_HOME=data_home)
+        self.assert_no_folder(run, shown, left, "%s/mirefen is not a folder." % data_home)
+        self.assertEqual((data_home / "mirefen").read_bytes(), self.GOOD)
+
+    def test_read_only_home(self):
+        """A home where nothing may be made, and one whose folder exists with good settings but
+        may not be written in: the settings stay as they were."""
+        bare = self.scratch / "bare-home"
+        bare.mkdir()
+        kept = self.scratch / "kept-home"
+        folder = kept / ".local/share/mirefen"
+        folder.mkdir(parents=True)
+        (folder / "fh.dat").write_bytes(self.GOOD)
+        for path in (bare, kept, kept / ".local", kept / ".local/share", folder):
+            path.chmod(0o555)
+        try:
+            run, shown, left = self.start(bare, XDG_DATA_HOME=None, as_nobody=True)
+            self.assert_no_folder(run, shown, left, "Cannot make the folder %s/.local: "
+                                  "Permission denied." % bare)
+            run, shown, left = self.start(kept, XDG_DATA_HOME=None, as_nobody=True)
+            self.assert_no_folder(run, shown, left, "Cannot write in the folder %s: "
+                                  "Permission denied." % folder)
+            self.assertEqual((folder / "fh.dat").read_bytes(), self.GOOD)
+        finally:
+            for path in (bare, kept, kept / ".local", kept / ".local/share", folder):
+                path.chmod(0o755)
+
+    def test_archive_missing_from_the_install_folder(self):
+        root = self.scratch / "root-without-sounds"
+        shutil.copytree(Built.root, root, symlinks=True)
+        (root / "usr/share/games/mirefen/sfx.dat").unlink()
+        data_home = self.scratch / "data-home-archive"
+        (data_home / "mirefen").mkdir(parents=True)
+        (data_home / "mirefen" / "fh.dat").write_bytes(self.GOOD)
+        run, shown, left = self.start(self.scratch, root=root, XDG_DATA_HOME=data_home)
+        self.assertEqual(run.returncode, 255, run.stderr)
+        self.assertEqual(shown, ["Mirefen:\nFailed to load data.\n",
+                                 "Mirefen:\nFailed to init game.\n"])
+        self.assertEqual(left, [])
+        self.assertEqual((data_home / "mirefen" / "fh.dat").read_bytes(), self.GOOD)
+        log = (data_home / "mirefen" / "log.txt").read_text().split("\n")
+        self.assertEqual(log[log.index(" loading data") + 1], "  *** failed")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // Tests of the files the shell keeps: the settings file, the log and screenshots.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -324,8 +326,11 @@ TEST(UserFolder, MadeWithTheFoldersAboveIt)
    EXPECT_FALSE(make_user_folder(base + "/file/mirefen", problem));
    EXPECT_EQ(problem, base + "/file is not a folder.");
 
+   // Nothing may be made in /sys, not even by root; the reason is the system's own.
+   ASSERT_NE(mkdir("/sys/mirefen-test", 0700), 0);
+   const std::string reason = std::strerror(errno);
    EXPECT_FALSE(make_user_folder("/sys/mirefen-test", problem));
-   EXPECT_EQ(problem.rfind("Cannot make the folder /sys/mirefen-test: ", 0), 0u) << problem;
+   EXPECT_EQ(problem, "Cannot make the folder /sys/mirefen-test: " + reason + ".");
 }
 
 // In the build tree the game keeps to its working folder.
