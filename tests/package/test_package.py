@@ -6,10 +6,12 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import stat
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 
 from demo_session import play_session
@@ -176,10 +178,11 @@ class BadPlaces(unittest.TestCase):
     def tearDownClass(cls):
         cls.display.close()
 
-    def start(self, home, root=None, as_nobody=False, **env_changes):
+    def start(self, home, root=None, as_nobody=False, log=None, **env_changes):
         """Starts the program with this HOME (None: unset) and the other variables given (None:
-        unset) from an empty folder, as an unprivileged user if asked; returns the run, the
-        messages shown and what it left there."""
+        unset) from an empty folder, as an unprivileged user if asked; with a log given, ends it
+        by SIGTERM once that log says it started. Returns the run, the messages shown and what
+        it left in the starting folder."""
         case = pathlib.Path(tempfile.mkdtemp(dir=self.scratch))
         case.chmod(0o777)
         start = case / "start"
@@ -199,11 +202,26 @@ class BadPlaces(unittest.TestCase):
         command = [str((root or self.scratch / "root") / "usr/games/mirefen")]
         if as_nobody and os.geteuid() == 0:  # root may write where the modes say no
             command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
-        run = subprocess.run(command, cwd=start, env=env, capture_output=True, text=True,
-                             timeout=60)
+        proc = subprocess.Popen(command, cwd=start, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        if log:
+            self.wait_until_started(proc, log)
+        try:
+            out, err = proc.communicate(timeout=60)
+        finally:
+            proc.kill()
+        run = subprocess.CompletedProcess(command, proc.returncode, out, err)
         messages = case / "messages"
         shown = [m for m in messages.read_text().split("\0") if m] if messages.exists() else []
         return run, shown, sorted(os.listdir(start))
+
+    def wait_until_started(self, proc, log, timeout=60):
+        deadline = time.monotonic() + timeout
+        while not (log.exists() and " init OK!" in log.read_text().split("\n")):
+            if proc.poll() is not None or time.monotonic() > deadline:
+                self.fail("no start in %s: %s" % (log, log.read_text() if log.exists() else ""))
+            time.sleep(0.05)
+        proc.send_signal(signal.SIGTERM)
 
     def assert_no_folder(self, run, shown, left, problem):
         self.assertEqual(run.returncode, 1, run.stderr)
@@ -215,6 +233,19 @@ class BadPlaces(unittest.TestCase):
         run, shown, left = self.start(None, XDG_DATA_HOME=None)
         self.assert_no_folder(run, shown, left,
                               "No folder for your files: HOME is not set to an absolute path.")
+
+    def test_xdg_data_home_not_absolute_means_the_home_folder(self):
+        """The XDG rules: a relative XDG_DATA_HOME is ignored, not made in the starting folder."""
+        home = self.scratch / "relative-xdg-home"
+        home.mkdir()
+        log = home / ".local/share/mirefen/log.txt"
+        for relative in ("relative/data", "~/data"):
+            with self.subTest(relative):
+                if log.exists():
+                    log.unlink()
+                run, shown, left = self.start(home, log=log, XDG_DATA_HOME=relative)
+                self.assertEqual((run.returncode, shown, left), (0, [], []), run.stderr)
+                self.assertIn("Files kept in %s/.local/share/mirefen" % home, log.read_text())
 
     def test_per_user_folder_is_a_file(self):
         data_home = self.scratch / "data-home-with-a-file"
