@@ -14,6 +14,7 @@
 #include "play/level.h"
 #include "play/play.h"
 #include "play/update.h"
+#include "play_actors.h"
 #include "play_gfx.h"
 #include "rand_sequence.h"
 #include "scratch_dir.h"
@@ -27,8 +28,6 @@
 #include "sfx_data.h"
 
 namespace {
-
-const int PLAY_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
 
 // The waits for keys to be let go: the log line after which the tick waits, what it logs between
 // that line and the wait, and whether it fades the screen out before waiting.
@@ -155,13 +154,13 @@ protected:
       load_sample_bank(archive.data());
       sound_volume = 200;
       music_volume = 150;
-      release_keys();
+      release_play_keys();
       flush_keys();
       game_state = TITLE;
    }
    void TearDown() override
    {
-      release_keys();
+      release_play_keys();
       flush_keys();
       end_game();
       stop_music();
@@ -171,11 +170,6 @@ protected:
       high_score = saved_high_score;
    }
 
-   static void release_keys()
-   {
-      for (int k : PLAY_KEYS)
-         key[k] = 0;
-   }
    // As the title menu starts a game, once the screen is black.
    static void start_game()
    {
@@ -188,14 +182,6 @@ protected:
    {
       start_game();
       player->death_timer = 1;
-   }
-   static std::vector<CActor *> of_kind(int kind)
-   {
-      std::vector<CActor *> found;
-      for (CActor *a : actors)
-         if (a->kind == kind)
-            found.push_back(a);
-      return found;
    }
    // Back at the title's door: no game left, the music stopped, the screen faded to black.
    static void expect_left_for_the_title(const Wait &wait)
