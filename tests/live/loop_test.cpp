@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include "deadline.h"
 #include "scratch_dir.h"
 #include "shell/archive.h"
 #include "shell/display.h"
@@ -85,15 +86,18 @@ TEST_F(Loop, ScreenshotKeyDropsTheTimeItWasHeld)
    timer_ticks = 40;
    key[KEY_F1] = 1;
    // Ticks come while the key is held, once the shot is saved (the step has read the clocks).
-   std::thread holder([] {
-      while (!std::filesystem::exists("mirefen_000.bmp"))
-         std::this_thread::yield();
-      for (int i = 0; i < 10; i++)
-         tick_callback();
+   // Without the shot the key is let go at the deadline, for the step to end.
+   bool saved = false;
+   std::thread holder([&saved] {
+      saved = wait_until([] { return std::filesystem::exists("mirefen_000.bmp"); });
+      if (saved)
+         for (int i = 0; i < 10; i++)
+            tick_callback();
       key[KEY_F1] = 0;
    });
    loop_pass();
    holder.join();
+   ASSERT_TRUE(saved) << "no mirefen_000.bmp while F1 was held";
    EXPECT_EQ(logic_ticks, 0);
    EXPECT_EQ(timer_ticks, 40);
    EXPECT_TRUE(std::filesystem::exists("mirefen_000.bmp"));

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include "deadline.h"
 #include "play/game.h"
 #include "real_game.h"
 
@@ -31,18 +32,19 @@ int log_count(const std::string &line)
 }
 
 // Holds a key through one tick whose step waits for it to be let go: a second hand lets go once
-// the game has logged the line that says it is waiting.
+// the game has logged the line that says it is waiting, or at the deadline, failing the test.
 void press_through_wait(int scancode, const std::string &line)
 {
    const int before = log_count(line);
    key[scancode] = 1;
+   bool heard = false;
    std::thread hand([&] {
-      while (log_count(line) == before)
-         std::this_thread::yield();
+      heard = wait_until([&] { return log_count(line) > before; });
       key[scancode] = 0;
    });
    play_update();
    hand.join();
+   EXPECT_TRUE(heard) << "no \"" << line << "\" while the key was held";
 }
 
 // The most frogs a game of this many ticks can have made: none in its first 150 ticks, then each
@@ -117,6 +119,8 @@ TEST_F(PlaySoak, GamesAfterGamesStayWithinTheRules)
          next_game();
       keys.step();
       act();
+      if (HasFailure())
+         break;
       if (game_state != PLAY)
          continue;  // the game was left in this tick
       game_ticks++;

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 #include "actors/actor.h"
+#include "deadline.h"
 #include "map/map.h"
 #include "play/game.h"
 #include "play/level.h"
 #include "play/play.h"
 #include "play/update.h"
+#include "play_actors.h"
 #include "play_gfx.h"
 #include "rand_sequence.h"
 #include "scratch_dir.h"
@@ -27,8 +30,6 @@
 #include "sfx_data.h"
 
 namespace {
-
-const int PLAY_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
 
 // The waits for keys to be let go: the log line after which the tick waits, what it logs between
 // that line and the wait, and whether it fades the screen out before waiting.
@@ -83,47 +84,79 @@ struct Held {
    bool returned_early;  // it went on (returned, or logged more) while a key was still held
 };
 
+// Processor time the tick must be seen spinning in a wait, a key still held, before the key is
+// let go: ample for a tick that does not wait to have gone on, however the threads are scheduled.
+const std::chrono::milliseconds SPIN_PROOF(2);
+
+// The line without its newline, for messages.
+std::string quoted(const char *line)
+{
+   const std::string text = line;
+   return "\"" + text.substr(0, text.size() - 1) + "\"";
+}
+
 // Runs one tick with the keys held. A second thread watches the log: once the tick has come to
 // one of the waits and must be spinning in it, the thread presses `press` into the key buffer (if
 // given) and lets the keys go one after another, checking before each that the tick has not gone
-// on. A tick that returns without waiting leaves the keys held.
+// on. A tick that returns without waiting leaves the keys held. A tick that does not come to its
+// wait within the deadline gets its keys let go, and the test fails with what did not happen (the
+// line returned is then "", so that the caller's check of it ends the test).
 Held tick_holding(const std::vector<int> &keys, int press = 0)
 {
    for (int k : keys)
       key[k] = 1;
    const std::string before = read_text("log.txt");
+   const ThreadClock tick_clock;
    std::atomic<bool> returned{false}, early{false};
-   std::string line;
+   std::string line, missed;
    std::thread releaser([&] {
       const Wait *wait = nullptr;
       std::string log;
-      while (!wait) {
+      const bool settled = wait_until([&] {
          const bool done = returned;  // before reading the log: a tick may log and go on
          log = read_text("log.txt");
          for (const Wait &w : WAITS)
             if (occurrences(log, w.line) > occurrences(before, w.line))
                wait = &w;
-         if (!wait && done)
-            return;
-         std::this_thread::yield();
-      }
-      line = wait->line;
-      // Waiting now: everything up to the wait is logged and the screen is black if it fades.
-      const std::string waiting = log.substr(0, log.rfind(wait->line)) + wait->line + wait->then;
-      while (!returned && (read_text("log.txt") != waiting || (wait->fades && !palette_is_black())))
-         std::this_thread::yield();
-      // The fade's last step waits for a retrace after the palette has gone black.
-      if (wait->fades) {
+         return wait || done;
+      });
+      bool waiting_now = false;
+      std::string waiting;
+      if (wait) {
+         // Waiting now: everything up to the wait is logged and the screen is black if it fades.
+         waiting = log.substr(0, log.rfind(wait->line)) + wait->line + wait->then;
+         waiting_now = wait_until([&] {
+            return returned ||
+                   (read_text("log.txt") == waiting && (!wait->fades || palette_is_black()));
+         });
+         // The fade's last step waits for a retrace after the palette has gone black.
          const int black_at = retrace_count;
-         while (!returned && retrace_count - black_at < 2)
-            std::this_thread::yield();
+         if (waiting_now && wait->fades)
+            waiting_now = wait_until([&] { return returned || retrace_count - black_at >= 2; });
       }
+      if (!settled)
+         missed = "the tick neither returned nor logged that it waits for keys";
+      else if (wait && !waiting_now)
+         missed = "after " + quoted(wait->line) + " the tick did not come to its wait: " +
+                  (read_text("log.txt") != waiting ? "its log is not as it should be"
+                                                   : "the screen did not fade to black");
+      if (!missed.empty()) {
+         for (int k : keys)
+            key[k] = 0;
+         return;
+      }
+      if (!wait)
+         return;
+      line = wait->line;
       if (press)
          simulate_keypress(press << 8);
       for (int k : keys) {
-         // A tick that goes on too soon gets the chance to show it; a right one never does.
-         for (int spin = 0; spin < 1000 && !returned; spin++)
-            std::this_thread::yield();
+         const auto spun_from = tick_clock.used();
+         if (!wait_until([&] {
+                return returned || read_text("log.txt") != waiting ||
+                       tick_clock.used() - spun_from >= SPIN_PROOF;
+             }))
+            missed = "the tick stopped running in its wait for keys";
          if (returned || read_text("log.txt") != waiting)
             early = true;
          key[k] = 0;
@@ -132,6 +165,8 @@ Held tick_holding(const std::vector<int> &keys, int press = 0)
    play_update();
    returned = true;
    releaser.join();
+   if (!missed.empty())
+      ADD_FAILURE() << missed;
    return {line, early};
 }
 
@@ -155,13 +190,13 @@ protected:
       load_sample_bank(archive.data());
       sound_volume = 200;
       music_volume = 150;
-      release_keys();
+      release_play_keys();
       flush_keys();
       game_state = TITLE;
    }
    void TearDown() override
    {
-      release_keys();
+      release_play_keys();
       flush_keys();
       end_game();
       stop_music();
@@ -171,11 +206,6 @@ protected:
       high_score = saved_high_score;
    }
 
-   static void release_keys()
-   {
-      for (int k : PLAY_KEYS)
-         key[k] = 0;
-   }
    // As the title menu starts a game, once the screen is black.
    static void start_game()
    {
@@ -188,14 +218,6 @@ protected:
    {
       start_game();
       player->death_timer = 1;
-   }
-   static std::vector<CActor *> of_kind(int kind)
-   {
-      std::vector<CActor *> found;
-      for (CActor *a : actors)
-         if (a->kind == kind)
-            found.push_back(a);
-      return found;
    }
    // Back at the title's door: no game left, the music stopped, the screen faded to black.
    static void expect_left_for_the_title(const Wait &wait)

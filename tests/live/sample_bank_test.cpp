@@ -1,11 +1,10 @@
 // Tests of effects and music on the real mixer: the voices' volume, pan and pitch, and rand().
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
+#include "deadline.h"
 #include "rand_sequence.h"
 #include "sound_archive.h"
 #include "scratch_dir.h"
@@ -163,7 +162,20 @@ TEST_F(Sound, MusicLoopsAndIsReplacedAdjustedAndStopped)
 {
    play_music(SFX_MUSIC_GAME);
    EXPECT_EQ(current_music, get_sample(SFX_MUSIC_GAME));
-   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // three times its length
+   // The mixer's place in the music falls back once it has passed the end and plays on; a
+   // sample that does not loop ends there instead.
+   int last = 0;
+   bool looped = false, ended = false;
+   wait_until([&] {
+      const int voice = voice_of(get_sample(SFX_MUSIC_GAME));
+      const int position = voice < 0 ? -1 : voice_get_position(voice);
+      ended = position < 0;
+      looped = !ended && position < last;
+      last = position;
+      return looped || ended;
+   });
+   ASSERT_TRUE(looped) << (ended ? "the music ended at its end"
+                                 : "the music did not reach its end");
    Voice game = voice_playing(SFX_MUSIC_GAME);
    EXPECT_EQ(game.volume, 100);
    EXPECT_EQ(game.pan, 128);

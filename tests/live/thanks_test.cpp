@@ -2,7 +2,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include "deadline.h"
 #include "screens/thanks.h"
 #include "shell/archive.h"
 #include "shell/display.h"
@@ -35,10 +37,17 @@ protected:
    }
    void TearDown() override { key[KEY_ESC] = key[KEY_SPACE] = key[KEY_ENTER] = 0; }
 
-   static void wait_until_card_is_up()
+   // Whether the card came up (started its clock) within the deadline.
+   static bool card_came_up()
    {
-      while (logic_ticks != 0)
-         std::this_thread::yield();
+      return wait_until([] { return logic_ticks == 0; });
+   }
+   // Ends a card that did not end as it should, by its clock.
+   void run_out_the_clock()
+   {
+      key[KEY_ESC] = 0;
+      while (!done)
+         tick_callback();
    }
 };
 
@@ -46,28 +55,31 @@ protected:
 TEST_F(Thanks, HeldEscapeMustBeReleasedAndPressedAgain)
 {
    key[KEY_ESC] = 1;
-   std::thread keys([this] {
-      wait_until_card_is_up();
-      for (int i = 0; i < 100; i++)  // the time ESC is held counts, but does not end the card
-         tick_callback();
-      // Let go and press again until the card has seen both, however slowly it runs.
-      // A card that never answers ESC is ended by its clock instead, and the test fails.
-      for (int toggles = 0; !done; toggles++) {
-         key[KEY_ESC] = 0;
-         stage = 1;
-         std::this_thread::yield();
-         stage = 2;
-         key[KEY_ESC] = 1;
-         std::this_thread::yield();
-         if (toggles == 1000000)
-            for (int i = 0; i < 300; i++)
-               tick_callback();
+   bool came_up = false;
+   std::thread keys([this, &came_up] {
+      came_up = card_came_up();
+      if (came_up) {
+         for (int i = 0; i < 100; i++)  // the time ESC is held counts, but does not end the card
+            tick_callback();
+         // Let go and press again until the card has seen both, however slowly it runs.
+         const auto deadline = std::chrono::steady_clock::now() + WAIT_LIMIT;
+         while (!done && std::chrono::steady_clock::now() < deadline) {
+            key[KEY_ESC] = 0;
+            stage = 1;
+            std::this_thread::yield();
+            stage = 2;
+            key[KEY_ESC] = 1;
+            std::this_thread::yield();
+         }
       }
+      // A card that never answers ESC is ended by its clock instead, and the test fails.
+      run_out_the_clock();
    });
    thanks_screen();
    done = true;
    const int ended_at = logic_ticks;
    keys.join();
+   ASSERT_TRUE(came_up) << "the card did not start its clock";
    EXPECT_EQ(stage, 2) << "ended before ESC was let go and pressed again";
    EXPECT_EQ(ended_at, 100) << "ended by the key, on the clock that ran while ESC was held";
 
@@ -94,15 +106,16 @@ TEST_F(Thanks, HeldEscapeMustBeReleasedAndPressedAgain)
 TEST_F(Thanks, OtherKeysDoNotShortenTheCard)
 {
    key[KEY_SPACE] = key[KEY_ENTER] = 1;
-   std::thread clock([this] {
-      wait_until_card_is_up();
-      while (!done)
-         tick_callback();
+   bool came_up = false;
+   std::thread clock([this, &came_up] {
+      came_up = card_came_up();
+      run_out_the_clock();
    });
    thanks_screen();
    const int ended_at = logic_ticks;
    done = true;
    clock.join();
+   ASSERT_TRUE(came_up) << "the card did not start its clock";
    EXPECT_GE(ended_at, 250);
 }
 

@@ -21,6 +21,10 @@ exit 101
 
 ASOUNDRC = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
+# The longest a press is held before it is let go and made again: below the X server's key repeat
+# delay (660 ms), so that a held key never types a second press into the game's key buffer.
+LONGEST_PRESS = 0.4
+
 
 class VirtualDisplay:
     """An Xvfb server of our own on a free display number."""
@@ -242,16 +246,30 @@ class Game:
         return self
 
     def until_logged(self, line, key, timeout=30):
-        """Presses the key until the log holds one more of this line than before. Entering the
-        title empties the key buffer, so a press that comes just then is lost; a press too many
-        must be harmless where this is used."""
+        """Presses the key until the log holds one more of this line than before. Each press is
+        held until the game has logged the line, or let go after LONGEST_PRESS and made again:
+        entering the title empties the key buffer, so a press that comes just then is lost. A press
+        is made again only if the line is still missing once the key is up, so a press too many is
+        rare; it must still be harmless where this is used."""
         before = self.log_lines().count(line)
+
+        def heard():
+            return self.log_lines().count(line) > before
+
         deadline = time.monotonic() + timeout
-        while self.log_lines().count(line) == before:
+        while True:
+            self.focus()
+            self._xdotool("keydown", key)
+            let_go = time.monotonic() + LONGEST_PRESS
+            try:
+                while not heard() and time.monotonic() < let_go and self.proc.poll() is None:
+                    time.sleep(0.01)
+            finally:
+                self._xdotool("keyup", key)
+            if heard():
+                return
             if time.monotonic() > deadline or self.proc.poll() is not None:
                 raise AssertionError("no new log line %r; log:\n%s" % (line, self.log()))
-            self.press(key)
-            time.sleep(0.15)
 
     def play_from_title(self):
         """SPACE on PLAY (selected whenever the title is entered from a game or at start)."""
@@ -259,15 +277,11 @@ class Game:
 
     def pause_resume_and_quit(self):
         """In a game: ESC pauses, SPACE plays on, ESC pauses again and ESC quits to the title."""
-        paused = self.log_lines().count("    game paused")
-        self.press("Escape")
-        self.wait_for_log("    game paused", paused + 1)
-        self.press("space")
-        self.wait_for_log("    game resumed", paused + 1)
-        self.press("Escape")
-        self.wait_for_log("    game paused", paused + 2)
         titles = self.log_lines().count(" Switching state to TITLE")
-        self.press("Escape")
+        self.until_logged("    game paused", "Escape")
+        self.until_logged("    game resumed", "space")
+        self.until_logged("    game paused", "Escape")
+        self.until_logged("    game quit from pause", "Escape")
         self.wait_for_log(" Switching state to TITLE", titles + 1)
 
     def quit_from_title(self):

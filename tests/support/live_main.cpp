@@ -7,6 +7,8 @@
 int main(int argc, char **argv)
 {
    testing::InitGoogleTest(&argc, argv);
+   if (GTEST_FLAG_GET(list_tests))  // test discovery at build time needs nothing brought up
+      return RUN_ALL_TESTS();
    if (allegro_init() != 0 || install_timer() != 0) {
       std::fprintf(stderr, "live tests: no Allegro system (is there a display?)\n");
       return 1;

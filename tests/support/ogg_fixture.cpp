@@ -92,14 +92,27 @@ std::vector<size_t> page_starts(const Bytes &data)
    return starts;
 }
 
+// Sets the checksum of the page that starts at `at` and ends at `end`.
+static void set_checksum(Bytes &data, size_t at, size_t end)
+{
+   int header_len = 27 + data[at + 26];
+   ogg_page page = {&data[at], header_len, &data[at + header_len],
+                    static_cast<long>(end - at - header_len)};
+   ogg_page_checksum_set(&page);
+}
+
 void announce_length(Bytes &data, ogg_int64_t frames)
 {
    std::vector<size_t> starts = page_starts(data);
    size_t at = starts[starts.size() - 2];
    for (int i = 0; i < 8; i++)
       data[at + 6 + i] = static_cast<unsigned char>(frames >> (8 * i));
-   int header_len = 27 + data[at + 26];
-   ogg_page page = {&data[at], header_len, &data[at + header_len],
-                    static_cast<long>(starts.back() - at - header_len)};
-   ogg_page_checksum_set(&page);
+   set_checksum(data, at, starts.back());
+}
+
+void damage_page(Bytes &data, size_t page, size_t offset)
+{
+   std::vector<size_t> starts = page_starts(data);
+   data[starts[page] + offset] ^= 0xff;
+   set_checksum(data, starts[page], starts[page + 1]);
 }

@@ -16,3 +16,7 @@ std::vector<size_t> page_starts(const Bytes &data);
 // Makes the last page announce a stream length of frames (its granule position), with a valid
 // checksum again.
 void announce_length(Bytes &data, ogg_int64_t frames);
+
+// Flips the bits of the byte at offset (from the page's start) in the given page, and sets the
+// page's checksum again so that the damage reaches the decoder.
+void damage_page(Bytes &data, size_t page, size_t offset);

@@ -132,17 +132,17 @@ TEST_F(DrawingTest, PlayerShadowRowsAndCell)
 TEST_F(DrawingTest, FrogHopsAndItsShadowNarrows)
 {
    struct Case {
-      int kind, frame, lift;
-   } cases[] = {{FROG, 0, 0}, {FROG, 1, 1}, {FROG, 2, 2}, {FROG, 3, 1}, {PLAYER, 2, 0}};
+      int frame, lift;
+   } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 1}};
    for (const Case &c : cases) {
       blit(ground, dest, 0, 0, 0, 0, 320, 240);
-      CActor a(c.kind, 0);
+      CActor a(FROG, 0);
       a.x = 50;
       a.y = 120;
       a.frame = c.frame;
       a.sprite = sheet;
       a.draw(dest);
-      SCOPED_TRACE(testing::Message() << "kind " << c.kind << " frame " << c.frame);
+      SCOPED_TRACE(testing::Message() << "frame " << c.frame);
       expect_cell(50, 120 - 24 - c.lift, c.frame);
       EXPECT_EQ(shaded_span(124), std::make_pair(52 + c.lift, 64 - c.lift));
       EXPECT_EQ(shaded_span(125), std::make_pair(52 + c.lift, 64 - c.lift));
@@ -153,6 +153,7 @@ TEST_F(DrawingTest, FrogHopsAndItsShadowNarrows)
 
 TEST_F(DrawingTest, DyingPlayerShowsItsDeathCells)
 {
+   // The last row is the player alive: its walking cell at frame 2, unlifted where a frog hops.
    struct Case {
       int timer, cell;
    } cases[] = {

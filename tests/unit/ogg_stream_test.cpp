@@ -146,6 +146,34 @@ TEST(OggStream, DataCutShortDecodesItsCompletePages)
    EXPECT_LT(d.spl->len, 22050UL);
 }
 
+// A later link of a chained stream is decoded only when the first is done: the stream opens and
+// its first link decodes, and then the error. A sample cut short there is dropped, not kept with
+// a silent tail.
+TEST(OggStream, ADecodeErrorOtherThanAMissingPageGivesNoSample)
+{
+   Bytes bad_codebooks = make_ogg(1, RATE, 3000, 2);
+   // A byte of its codebooks, which still read as headers but set up no decoder (OV_EBADLINK).
+   damage_page(bad_codebooks, 1, 250);
+   struct {
+      const char *what;
+      Bytes second_link;
+   } cases[] = {
+      {"a later link whose codebooks are damaged", bad_codebooks},
+      // Stereo frames do not fit the mono sample's last two bytes (OV_EINVAL).
+      {"a later link in stereo, an odd number of frames long", make_ogg(2, RATE, 3001, 2)},
+   };
+   for (auto &c : cases) {
+      SCOPED_TRACE(c.what);
+      Bytes chained = make_ogg(1, RATE, 5000, 1);
+      chained.insert(chained.end(), c.second_link.begin(), c.second_link.end());
+      OggMemoryStream *s = ogg_open_memory(chained.data(), chained.size());
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(ov_streams(&s->vf), 2);
+      EXPECT_EQ(ogg_to_sample(s), nullptr);
+      ogg_destroy(s);
+   }
+}
+
 TEST(OggStream, AnAnnouncedLengthOfNothingOrBeyondReasonGivesNoSample)
 {
    ogg_int64_t lengths[] = {0, 1LL << 31, 1LL << 40};

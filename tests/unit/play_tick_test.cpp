@@ -12,6 +12,7 @@
 #include "play/play.h"
 #include "play/spawn.h"
 #include "play/update.h"
+#include "play_actors.h"
 #include "play_gfx.h"
 #include "rand_sequence.h"
 #include "scratch_dir.h"
@@ -20,8 +21,6 @@
 #include "shell/state.h"
 
 namespace {
-
-const int PLAY_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
 
 // A game as set-up leaves it before its first tick, built by hand because set-up fades the screen
 // in: the variables of a new game, the player at (100, 100) first in the list, a 15 x 15 map and
@@ -37,8 +36,7 @@ protected:
       saved_volume = sound_volume;
       saved_high_score = high_score;
       sound_volume = 0;
-      for (int k : PLAY_KEYS)
-         key[k] = 0;
+      release_play_keys();
       new_game();
       player = new CActor(PLAYER, 1);
       player->x = player->y = 100;
@@ -50,8 +48,7 @@ protected:
    void TearDown() override
    {
       end_game();
-      for (int k : PLAY_KEYS)
-         key[k] = 0;
+      release_play_keys();
       sound_volume = saved_volume;
       high_score = saved_high_score;
    }
@@ -66,14 +63,6 @@ protected:
       b->counter = 1;
       actors.push_back(b);
       return b;
-   }
-   std::vector<CActor *> of_kind(int kind)
-   {
-      std::vector<CActor *> found;
-      for (CActor *a : actors)
-         if (a->kind == kind)
-            found.push_back(a);
-      return found;
    }
    void drop_all_but_player()
    {
