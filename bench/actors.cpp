@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 #include "actors/actor.h"
 #include "map/map.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
       return 1;
    set_color_depth(8);
    sound_volume = 0;  // effects stay silent and draw nothing
+   std::filesystem::current_path(std::filesystem::temp_directory_path());  // the maps' log
    benchmark::Initialize(&argc, argv);
    benchmark::RunSpecifiedBenchmarks();
    benchmark::Shutdown();
