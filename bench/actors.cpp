@@ -1,6 +1,6 @@
 // actors.cpp -- cost of the game's update pass over 1, 50 and 200 frogs (each looks for the
-// nearest of all the others, so this is where many actors cost most), and of one draw pass over
-// as many actors of every kind, on a 15x15 map. The "tick_%" counter is the cost of one pass as
+// nearest actor around it, so this is where many actors cost most), and of one draw pass over as
+// many actors of every kind, on a 15x15 map. The "tick_%" counter is the cost of one pass as
 // a share of the 20 ms tick.
 #include <benchmark/benchmark.h>
 #include <allegro.h>

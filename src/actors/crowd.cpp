@@ -23,7 +23,9 @@ struct Member {
 };
 
 static std::vector<Member> cells[GRID_CELLS][GRID_CELLS];
+static std::vector<CActor *> ranked;         // the gathered actors by their place in the list
 static const ActorList *gathered = nullptr;  // the list in the grid; null between passes
+static const long long RANK_BITS = 0xffffffff;
 
 static int whole(double position)
 {
@@ -46,8 +48,8 @@ static std::vector<Member>::iterator find_member(std::vector<Member> &cell, cons
    return std::find_if(cell.begin(), cell.end(), [&a](const Member &m) { return m.actor == &a; });
 }
 
-// The squared distance from `a` to an actor standing on the whole pixel (x, y), as the game has
-// always measured it: from the other's whole pixel to this actor's exact place, truncated.
+// The squared distance from `a` to an actor standing on the whole pixel (x, y): from the other's
+// whole pixel to this actor's exact place, each axis truncated toward zero.
 static int squared_distance(const CActor &a, int x, int y)
 {
    const int dx = whole(x - a.x);
@@ -55,34 +57,28 @@ static int squared_distance(const CActor &a, int x, int y)
    return dx * dx + dy * dy;
 }
 
-// The best candidate so far: the nearest below the limit, and of equals the earliest in the list.
-struct Nearest {
-   CActor *actor = nullptr;
-   int distance = 0;
-   int rank = 0;
-
-   void consider(CActor *other, int other_rank, int other_distance)
-   {
-      if (other_distance >= NEAR_DISTANCE_SQUARED)
-         return;
-      if (actor && (other_distance > distance || (other_distance == distance && other_rank > rank)))
-         return;
-      actor = other;
-      distance = other_distance;
-      rank = other_rank;
-   }
-};
-
 static CActor *nearest_in_list(const CActor &a, const ActorList &actors)
 {
-   Nearest nearest;
-   int rank = 0;
+   CActor *nearest = nullptr;
+   int nearest_distance = NEAR_DISTANCE_SQUARED;
    for (CActor *o : actors) {
-      if (o != &a)
-         nearest.consider(o, rank, squared_distance(a, whole(o->x), whole(o->y)));
-      rank++;
+      if (o == &a)
+         continue;
+      const int distance = squared_distance(a, whole(o->x), whole(o->y));
+      if (distance < nearest_distance) {  // strictly: of equals the first stays
+         nearest = o;
+         nearest_distance = distance;
+      }
    }
-   return nearest.actor;
+   return nearest;
+}
+
+// The grid's candidates come in no particular order, so each is given one number that orders by
+// distance first and by place in the list next: the least number is the nearest actor and, of
+// equals, the first.
+static long long order_key(int distance, int rank)
+{
+   return static_cast<long long>(distance) << 32 | rank;
 }
 
 // Only whole pixels within 20 of this actor's own whole pixel can be nearer than 20 after the
@@ -90,13 +86,14 @@ static CActor *nearest_in_list(const CActor &a, const ActorList &actors)
 static CActor *nearest_in_grid(const CActor &a)
 {
    const int x = whole(a.x), y = whole(a.y);
-   Nearest nearest;
+   const long long too_far = order_key(NEAR_DISTANCE_SQUARED, 0);
+   long long least = too_far;
    for (int column = cell_of(x - NEAR_DISTANCE); column <= cell_of(x + NEAR_DISTANCE); column++)
       for (int row = cell_of(y - NEAR_DISTANCE); row <= cell_of(y + NEAR_DISTANCE); row++)
          for (const Member &m : cells[column][row])
             if (m.actor != &a)
-               nearest.consider(m.actor, m.rank, squared_distance(a, m.x, m.y));
-   return nearest.actor;
+               least = std::min(least, order_key(squared_distance(a, m.x, m.y), m.rank));
+   return least < too_far ? ranked[least & RANK_BITS] : nullptr;
 }
 
 CActor *nearest_other(const CActor &a, const ActorList &actors)
@@ -111,10 +108,11 @@ void gather_crowd(const ActorList &list)
    for (auto &column : cells)
       for (std::vector<Member> &cell : column)
          cell.clear();
-   int rank = 0;
-   for (CActor *a : list) {
+   ranked.assign(list.begin(), list.end());
+   for (int rank = 0; rank < static_cast<int>(ranked.size()); rank++) {
+      CActor *a = ranked[rank];
       const int x = whole(a->x), y = whole(a->y);
-      cell_at(x, y).push_back({a, rank++, x, y});
+      cell_at(x, y).push_back({a, rank, x, y});
    }
    gathered = &list;
 }

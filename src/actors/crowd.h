@@ -1,6 +1,6 @@
 // crowd.h -- an actor's nearest neighbour. During an update pass the actors stand in a grid of
 // cells that follows them as they move, so that a search looks only at the actors around it and
-// a pass costs as much more as there are more actors, not as the square of their number.
+// a pass costs in proportion to the number of actors, not to its square.
 #pragma once
 #include "actors/actor.h"
 
