@@ -15,17 +15,18 @@ static const int GRID_CELLS = 19;
 static const int GRID_FIRST = -2 * GRID_CELL;  // the first pixel of the grid on either axis...
 static const int GRID_LAST = GRID_FIRST + GRID_CELLS * GRID_CELL - 1;  // ...and its last
 
-// An actor in the grid, with its place in the list and the whole pixel it stands on.
+// An actor in the grid: the whole pixel it stands on, and the next member of its cell. Members
+// are kept in list order, so a member's index is its place in the list.
 struct Member {
    CActor *actor;
-   int rank;
    int x, y;
+   int next;
 };
+static const int NONE = -1;  // the end of a cell
 
-static std::vector<Member> cells[GRID_CELLS][GRID_CELLS];
-static std::vector<CActor *> ranked;         // the gathered actors by their place in the list
-static const ActorList *gathered = nullptr;  // the list in the grid; null between passes
-static const long long RANK_BITS = 0xffffffff;
+static std::vector<Member> members;               // for one pass; empty between passes
+static int first_member[GRID_CELLS][GRID_CELLS];  // of each cell, or NONE
+static const ActorList *gathered = nullptr;       // the list in the grid; null between passes
 
 static int whole(double position)
 {
@@ -38,14 +39,28 @@ static int cell_of(int pixel)
    return (std::clamp(pixel, GRID_FIRST, GRID_LAST) - GRID_FIRST) / GRID_CELL;
 }
 
-static std::vector<Member> &cell_at(int x, int y)
+static int &cell_at(int x, int y)
 {
-   return cells[cell_of(x)][cell_of(y)];
+   return first_member[cell_of(x)][cell_of(y)];
 }
 
-static std::vector<Member>::iterator find_member(std::vector<Member> &cell, const CActor &a)
+static void put_in(int i)
 {
-   return std::find_if(cell.begin(), cell.end(), [&a](const Member &m) { return m.actor == &a; });
+   int &first = cell_at(members[i].x, members[i].y);
+   members[i].next = first;
+   first = i;
+}
+
+// Takes the member for `a` out of the cell at (x, y); its index, or NONE if it is not there.
+static int take_out(const CActor &a, int x, int y)
+{
+   int *link = &cell_at(x, y);
+   while (*link != NONE && members[*link].actor != &a)
+      link = &members[*link].next;
+   const int i = *link;
+   if (i != NONE)
+      *link = members[i].next;
+   return i;
 }
 
 // The squared distance from `a` to an actor standing on the whole pixel (x, y): from the other's
@@ -76,10 +91,11 @@ static CActor *nearest_in_list(const CActor &a, const ActorList &actors)
 // The grid's candidates come in no particular order, so each is given one number that orders by
 // distance first and by place in the list next: the least number is the nearest actor and, of
 // equals, the first.
-static long long order_key(int distance, int rank)
+static long long order_key(int distance, int index)
 {
-   return static_cast<long long>(distance) << 32 | rank;
+   return static_cast<long long>(distance) << 32 | index;
 }
+static const long long INDEX_BITS = 0xffffffff;
 
 // Only whole pixels within 20 of this actor's own whole pixel can be nearer than 20 after the
 // truncations, so the cells holding them are all there is to look at.
@@ -90,10 +106,12 @@ static CActor *nearest_in_grid(const CActor &a)
    long long least = too_far;
    for (int column = cell_of(x - NEAR_DISTANCE); column <= cell_of(x + NEAR_DISTANCE); column++)
       for (int row = cell_of(y - NEAR_DISTANCE); row <= cell_of(y + NEAR_DISTANCE); row++)
-         for (const Member &m : cells[column][row])
+         for (int i = first_member[column][row]; i != NONE; i = members[i].next) {
+            const Member &m = members[i];
             if (m.actor != &a)
-               least = std::min(least, order_key(squared_distance(a, m.x, m.y), m.rank));
-   return least < too_far ? ranked[least & RANK_BITS] : nullptr;
+               least = std::min(least, order_key(squared_distance(a, m.x, m.y), i));
+         }
+   return least < too_far ? members[least & INDEX_BITS].actor : nullptr;
 }
 
 CActor *nearest_other(const CActor &a, const ActorList &actors)
@@ -105,20 +123,21 @@ CActor *nearest_other(const CActor &a, const ActorList &actors)
 
 void gather_crowd(const ActorList &list)
 {
-   for (auto &column : cells)
-      for (std::vector<Member> &cell : column)
-         cell.clear();
-   ranked.assign(list.begin(), list.end());
-   for (int rank = 0; rank < static_cast<int>(ranked.size()); rank++) {
-      CActor *a = ranked[rank];
-      const int x = whole(a->x), y = whole(a->y);
-      cell_at(x, y).push_back({a, rank, x, y});
+   std::fill(&first_member[0][0], &first_member[0][0] + GRID_CELLS * GRID_CELLS, NONE);
+   members.clear();
+   members.reserve(list.size());
+   for (CActor *a : list) {
+      members.push_back({a, whole(a->x), whole(a->y), NONE});
+      put_in(static_cast<int>(members.size()) - 1);
    }
    gathered = &list;
 }
 
+// The members' memory goes back at once, so that games after games end with the memory they began
+// with.
 void disperse_crowd()
 {
+   std::vector<Member>().swap(members);
    gathered = nullptr;
 }
 
@@ -127,25 +146,16 @@ void crowd_moved(const CActor &a, int from_x, int from_y)
    const int x = whole(a.x), y = whole(a.y);
    if (!gathered || (x == from_x && y == from_y))
       return;
-   std::vector<Member> &from = cell_at(from_x, from_y);
-   const auto m = find_member(from, a);
-   if (m == from.end())
+   const int i = take_out(a, from_x, from_y);
+   if (i == NONE)
       return;  // not one of the gathered actors
-   m->x = x;
-   m->y = y;
-   std::vector<Member> &to = cell_at(x, y);
-   if (&to == &from)
-      return;
-   to.push_back(*m);
-   from.erase(m);
+   members[i].x = x;
+   members[i].y = y;
+   put_in(i);
 }
 
 void leave_crowd(const CActor &a)
 {
-   if (!gathered)
-      return;
-   std::vector<Member> &cell = cell_at(whole(a.x), whole(a.y));
-   const auto m = find_member(cell, a);
-   if (m != cell.end())
-      cell.erase(m);
+   if (gathered)
+      take_out(a, whole(a.x), whole(a.y));
 }
