@@ -1,12 +1,13 @@
 // actors.cpp -- cost of the game's update pass over 1, 50 and 200 frogs (each looks for the
-// nearest of all the others, so this is where many actors cost most), and of one draw pass over
-// as many actors of every kind, on a 15x15 map. The "tick_%" counter is the cost of one pass as
+// nearest actor around it, so this is where many actors cost most), and of one draw pass over as
+// many actors of every kind, on a 15x15 map. The "tick_%" counter is the cost of one pass as
 // a share of the 20 ms tick.
 #include <benchmark/benchmark.h>
 #include <allegro.h>
 #include <cerrno>
 #include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 #include "actors/actor.h"
 #include "map/map.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
       return 1;
    set_color_depth(8);
    sound_volume = 0;  // effects stay silent and draw nothing
+   std::filesystem::current_path(std::filesystem::temp_directory_path());  // the maps' log
    benchmark::Initialize(&argc, argv);
    benchmark::RunSpecifiedBenchmarks();
    benchmark::Shutdown();

@@ -1,8 +1,8 @@
 // play.cpp -- cost of one tick of a real game (play_update and play_render) on the states a game
-// reaches after 1, 10 and 60 minutes of play with the real archives, as a share of the 20 ms tick.
-// The player walks at random and dies early, as a careless player would; the game then runs on
-// behind its game-over sprite, with frogs and bouncers still coming, which is the most crowded a
-// game gets. "actors" is the size of the actor list at that moment.
+// reaches after 1, 10 and 60 minutes and after a day of play with the real archives, as a share of
+// the 20 ms tick. The player walks at random and dies early, as a careless player would; the game
+// then runs on behind its game-over sprite, with frogs and bouncers still coming, which is the most
+// crowded a game gets. "actors" is the size of the actor list at that moment.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include "play/game.h"
 #include "play/level.h"
 #include "play/play.h"
+#include "play/spawn.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -21,19 +22,52 @@ namespace {
 
 const double TICK_SECONDS = 0.020;
 const int TICKS_PER_MINUTE = 50 * 60;
+const int LONGEST_PLAYED = 60;   // minutes; a longer game is shortened
+const int SETTLING_MINUTES = 2;  // a shortened game plays on this long among its frogs
 
-// A game played for the given minutes, from the same seed each time.
-void play_for(int minutes)
+void start_game()
 {
    end_game();
    std::srand(7);
    new_game();
    build_level(map_has_pockets);
-   RestlessKeys keys(11);
-   for (int t = 0; t < minutes * TICKS_PER_MINUTE; t++) {
+}
+
+void play_ticks(RestlessKeys &keys, int ticks)
+{
+   for (int t = 0; t < ticks; t++) {
       keys.step();
       play_update();
    }
+}
+
+// The frogs a game holds after the given minutes: the game's frog spawning alone, run for as many
+// ticks, with nothing else of the game around it.
+int frogs_after(int minutes)
+{
+   start_game();
+   for (int t = 0; t < minutes * TICKS_PER_MINUTE; t++)
+      create_frog();
+   return frog_count;
+}
+
+// A game played for the given minutes, from the same seed each time. A game longer than an hour is
+// shortened: its frogs are hurried in, each as soon as its chance comes up rather than after its
+// wait, until there are as many as the whole time brings, and it then plays on among them.
+void play_for(int minutes)
+{
+   const int crowd = minutes > LONGEST_PLAYED ? frogs_after(minutes) : 0;
+   start_game();
+   RestlessKeys keys(11);
+   if (crowd == 0) {
+      play_ticks(keys, minutes * TICKS_PER_MINUTE);
+      return;
+   }
+   while (frog_count < crowd) {
+      frog_timer = 0;
+      play_ticks(keys, 1);
+   }
+   play_ticks(keys, SETTLING_MINUTES * TICKS_PER_MINUTE);
 }
 
 // Processor time as a share of the tick: processor rather than wall time, so that other
@@ -63,7 +97,7 @@ void BM_PlayTick(benchmark::State &state)
    state.counters["tick_%"] = tick_share(updating + drawing, state);
    state.counters["actors"] = static_cast<double>(actors.size());
 }
-BENCHMARK(BM_PlayTick)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayTick)->Arg(1)->Arg(10)->Arg(60)->Arg(24 * 60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

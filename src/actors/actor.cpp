@@ -1,6 +1,7 @@
 // actor.cpp -- making actors and the small operations play calls on them.
 #include "actors/actor.h"
 #include <cstdlib>
+#include "actors/crowd.h"
 #include "shell/archive.h"
 #include "shell/log.h"
 
@@ -19,6 +20,7 @@ CActor::CActor(int kind, int controlled)
 
 CActor::~CActor()
 {
+   leave_crowd(*this);
 }
 
 void CActor::kill()

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include "actors/actor.h"
+#include "actors/crowd.h"
 #include "map/map.h"
 #include "sfx_data.h"
 #include "sound/sample_bank.h"
@@ -20,8 +21,6 @@ static const int FACING_HOLD_TICKS = 10;  // an AI actor keeps a facing this lon
 static const int STILL_LIMIT = 10;        // ticks without moving that end a wander
 static const int IDLE_LIMIT = 50;         // more idle ticks than this start a wander
 static const int ARRIVED_DISTANCE = 32;   // a wander ends this close to its target on both axes
-static const int NEAR_DISTANCE = 20;      // actors closer than this are fled from
-static const int NEAR_DISTANCE_SQUARED = NEAR_DISTANCE * NEAR_DISTANCE;
 static const double PLAYER_WEIGHT = 1.0;  // how hard a frog is pushed away from the player...
 static const double OTHER_WEIGHT = 0.2;   // ...and from anything else
 
@@ -234,27 +233,6 @@ static void steer_wander(CActor &a)
    }
 }
 
-// The first of the nearest actors closer than 20 pixels, in list order; null if none.
-static CActor *nearest_other(CActor &a, ActorList &actors)
-{
-   CActor *nearest = nullptr;
-   int nearest_d = NEAR_DISTANCE_SQUARED;
-   for (CActor *o : actors) {
-      // Most actors are far away: one that is 21 or more pixels off across cannot be nearer
-      // than 20 after the truncations below, so the exact sums are skipped for it.
-      if (o == &a || std::fabs(o->x - a.x) >= NEAR_DISTANCE + 1)
-         continue;
-      const int dx = trunc_int(trunc_int(o->x) - a.x);
-      const int dy = trunc_int(trunc_int(o->y) - a.y);
-      const int d = dx * dx + dy * dy;
-      if (d < nearest_d) {
-         nearest = o;
-         nearest_d = d;
-      }
-   }
-   return nearest;
-}
-
 static void keep_away(CActor &a, ActorList &actors)
 {
    CActor *o = nearest_other(a, actors);
@@ -294,16 +272,25 @@ static int update_walker(CActor &a, CMap *map, ActorList &actors)
    return KEEP;
 }
 
+static int update_by_kind(CActor &a, CMap *map, ActorList &actors)
+{
+   switch (a.kind) {
+   case BOUNCER:
+      return update_bouncer(a, map);
+   case MARK_ANIMATION:
+      return update_mark_animation(a);
+   case LANDING_EFFECT:
+      return update_landing_effect(a);
+   default:
+      return update_walker(a, map, actors);
+   }
+}
+
+// Only an actor's own update moves it, so this is where the crowd's grid learns of every move.
 int CActor::update(CMap *map, ActorList &actors)
 {
-   switch (kind) {
-   case BOUNCER:
-      return update_bouncer(*this, map);
-   case MARK_ANIMATION:
-      return update_mark_animation(*this);
-   case LANDING_EFFECT:
-      return update_landing_effect(*this);
-   default:
-      return update_walker(*this, map, actors);
-   }
+   const int from_x = trunc_int(x), from_y = trunc_int(y);
+   const int result = update_by_kind(*this, map, actors);
+   crowd_moved(*this, from_x, from_y);
+   return result;
 }

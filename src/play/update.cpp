@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <allegro.h>
 #include <cstdlib>
+#include "actors/crowd.h"
 #include "play/game.h"
 #include "play/pause.h"
 #include "play/play.h"
@@ -35,6 +36,7 @@ static const int CLOCK_WRAP = 1000;  // ...and shows 0..999
 
 void update_pass(ActorList &list, CMap *map, std::vector<CActor *> &landed)
 {
+   gather_crowd(list);  // each frog's search for its nearest neighbour looks only around it
    auto it = list.begin();
    while (it != list.end()) {
       CActor *actor = *it;
@@ -52,6 +54,7 @@ void update_pass(ActorList &list, CMap *map, std::vector<CActor *> &landed)
       delete actor;
       it = list.erase(it);
    }
+   disperse_crowd();
 }
 
 static void read_player_input()
