@@ -8,14 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include "play/game.h"
 #include "play/level.h"
 #include "play/play.h"
 #include "play/spawn.h"
-#include "shell/archive.h"
-#include "shell/display.h"
-#include "shell/settings.h"
+#include "game_data.h"
 #include "restless_keys.h"
 
 namespace {
@@ -106,18 +103,5 @@ int main(int argc, char **argv)
    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
       return 1;
    set_color_depth(8);
-   std::filesystem::current_path(MIREFEN_BINARY_DIR);
-   if (!load_archives())
-      return 1;
-   derive_game_palette(game_palette());
-   create_light_table(&light_table, game_palette(), 0, 0, 0, nullptr);
-   back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
-   sound_volume = music_volume = 0;  // no sound here: effects stay silent and draw nothing
-   high_score = 500;
-   std::filesystem::current_path(std::filesystem::temp_directory_path());  // the game's log
-   benchmark::Initialize(&argc, argv);
-   benchmark::RunSpecifiedBenchmarks();
-   benchmark::Shutdown();
-   end_game();
-   return 0;
+   return run_benchmarks_on_game_data(argc, argv);
 }
