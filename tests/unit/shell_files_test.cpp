@@ -131,25 +131,10 @@ TEST(Settings, FirstStartDefaults)
    EXPECT_EQ(high_score, 500);
 }
 
-// A save that cannot be written whole (here: a full disk) keeps the good file it would replace,
-// and leaves nothing half-written behind.
-TEST(Settings, FailedSaveKeepsTheGoodFile)
-{
-   ScratchDir dir;
-   std::filesystem::create_directory("data");
-   const Bytes good = {1, 0, 0, 0, 200, 0, 0, 0, 100, 0, 0, 0, 0x39, 0x30, 0, 0};
-   write_file("data/fh.dat", good);
-   std::filesystem::create_symlink("/dev/full", "data/fh.dat.new");
-   set_settings(0, 25, 50, 99999);
-   save_settings();
-   ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("data/fh.dat")));
-   EXPECT_EQ(read_file("data/fh.dat"), good);
-   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("data/fh.dat.new")));
-}
-
-// The settings file is replaced by a whole new one, never rewritten in place: a second name for
-// the old file still holds the old bytes.
-TEST(Settings, SaveReplacesTheFileWhole)
+// The settings file is replaced by a whole new one, never rewritten in place (a second name for
+// the old file still holds the old bytes); a save that cannot be written whole (here: a full
+// disk) keeps the good file it would replace and leaves nothing half-written behind.
+TEST(Settings, SaveReplacesTheFileWholeOrNotAtAll)
 {
    ScratchDir dir;
    std::filesystem::create_directory("data");
@@ -158,9 +143,16 @@ TEST(Settings, SaveReplacesTheFileWhole)
    std::filesystem::create_hard_link("data/fh.dat", "old_name");
    set_settings(0, 150, 0, 1234);
    save_settings();
-   EXPECT_EQ(read_file("data/fh.dat"),
-             (Bytes{0, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0xD2, 0x04, 0, 0}));
+   const Bytes good = {0, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0xD2, 0x04, 0, 0};
+   EXPECT_EQ(read_file("data/fh.dat"), good);
    EXPECT_EQ(read_file("old_name"), old);
+
+   std::filesystem::create_symlink("/dev/full", "data/fh.dat.new");
+   set_settings(1, 25, 50, 99999);
+   save_settings();
+   ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("data/fh.dat")));
+   EXPECT_EQ(read_file("data/fh.dat"), good);
+   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("data/fh.dat.new")));
    EXPECT_EQ(std::filesystem::directory_iterator("data")->path().filename(), "fh.dat");
 }
 
