@@ -124,16 +124,12 @@ class EndingFromOutside(unittest.TestCase):
             self.assertEqual(game.settings(), self.STORED)
 
     def test_each_way_ends_in_order_and_saves(self):
-        def key_combination(game):
-            game.focus()
-            game._xdotool("key", "ctrl+alt+End")
-
         ways = {
             "SIGTERM": lambda game: game.proc.send_signal(signal.SIGTERM),
             "SIGINT": lambda game: game.proc.send_signal(signal.SIGINT),
             "SIGHUP": lambda game: game.proc.send_signal(signal.SIGHUP),
             "close button": lambda game: game.close_window(),
-            "Ctrl+Alt+End": key_combination,
+            "Ctrl+Alt+End": lambda game: game.press_together("ctrl+alt+End"),
         }
         for name, end in ways.items():
             with self.subTest(name):

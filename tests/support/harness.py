@@ -219,6 +219,11 @@ class Game:
     def press(self, key):
         self.hold(key, 0.08)
 
+    def press_together(self, keys):
+        """Presses keys together and lets them go, such as "ctrl+alt+End"."""
+        self.focus()
+        self._xdotool("key", keys)
+
     def screenshot(self, timeout=10):
         """Holds F1 until the game has written a new screenshot, then lets go; returns its path.
         While F1 is held the game stands still, so the shot is of the moment the key went down."""
