@@ -25,8 +25,7 @@ public:
    int height;                                // rows in use, at most 100
    CTile *tiles[MAP_CAPACITY][MAP_CAPACITY];  // [column][row]; null outside width x height
    BITMAP *tile_sheet;                        // borrowed from the graphics archive
-   int revision;  // raised by every change of a tile, so a kept picture of the map can tell it is
-                  // old
+   int revision;                              // raised by every change of a tile
 
    // Generates width x height random ground tiles column by column from the shared rand().
    CMap(int width, int height, BITMAP *tile_sheet);

@@ -23,21 +23,19 @@ static const int DESKTOP_MARGIN_Y = 96;  // ...and above and below it for a titl
 // The picture the screen shows, kept so that only what changed is put on the screen again: in a
 // large window the library's conversion of every pixel to the display's colours costs more than
 // all the rest of a tick, and from one frame to the next most of the picture stays the same.
-static BITMAP *shown = nullptr;       // the picture last presented, or null...
-static BITMAP *shown_on = nullptr;    // ...on this screen
-static int shown_w = 0, shown_h = 0;  // ...of this size
+// Forgotten whenever the screen changes otherwise: a new display mode, a cleared screen.
+static BITMAP *shown = nullptr;  // the picture last presented, or null
 
 static void forget_shown_picture()
 {
    if (shown)
       destroy_bitmap(shown);
-   shown = shown_on = nullptr;
+   shown = nullptr;
 }
 
 static bool screen_shows_a_picture_like(BITMAP *bmp)
 {
-   return shown && shown_on == screen && shown_w == SCREEN_W && shown_h == SCREEN_H &&
-          shown->w == bmp->w && shown->h == bmp->h;
+   return shown && shown->w == bmp->w && shown->h == bmp->h;
 }
 
 static void present_whole(BITMAP *bmp)
@@ -51,9 +49,6 @@ static void present_whole(BITMAP *bmp)
    if (!shown)
       return;
    blit(bmp, shown, 0, 0, 0, 0, bmp->w, bmp->h);
-   shown_on = screen;
-   shown_w = SCREEN_W;
-   shown_h = SCREEN_H;
 }
 
 // The columns [left, right) of row y in which bmp differs from what is shown; false if none.

@@ -16,8 +16,7 @@ static const char GAME_FOLDER[] = "mirefen";
 static const char INSTALLED_DATA[] = "/../share/games/mirefen/";  // from the program's folder
 
 // Until settled (and for good in the build tree): everything from the working folder.
-static std::string own_prefix;  // "" or the per-user folder with a trailing '/'
-static std::string folder;      // the per-user folder as the log reports it
+static std::string folder;  // the per-user folder, "" for the working folder
 static std::string log_path = "log.txt";
 static std::string settings_path = "data/fh.dat";
 static std::string archive_prefix = "data/";
@@ -95,9 +94,8 @@ bool settle_file_places(std::string &problem)
    }
    if (!make_user_folder(folder, problem))
       return false;
-   own_prefix = folder + "/";
-   log_path = own_prefix + "log.txt";
-   settings_path = own_prefix + "fh.dat";
+   log_path = own_file("log.txt");
+   settings_path = own_file("fh.dat");
    archive_prefix = program_folder() + INSTALLED_DATA;
    return true;
 }
@@ -124,5 +122,5 @@ std::string archive_file(const char *name)
 
 std::string own_file(const char *name)
 {
-   return own_prefix + name;
+   return folder.empty() ? name : folder + "/" + name;
 }

@@ -1,4 +1,5 @@
-// settings.cpp -- "data/fh.dat": four little-endian 32-bit ints, read at start-up, written at exit.
+// settings.cpp -- the settings file "fh.dat": four little-endian 32-bit ints, read at start-up,
+// written at exit.
 #include "shell/settings.h"
 #include <allegro.h>
 #include <cstdio>

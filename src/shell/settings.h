@@ -1,4 +1,4 @@
-// settings.h -- the user settings and the high score, kept in "data/fh.dat" between runs.
+// settings.h -- the user settings and the high score, kept in "fh.dat" between runs.
 #pragma once
 
 // --- Settings (16 bytes on disk, see files.h for where: four little-endian 32-bit ints) ---

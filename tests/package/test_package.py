@@ -15,7 +15,7 @@ import time
 import unittest
 
 from demo_session import play_session
-from harness import XMESSAGE_STANDIN, Game, VirtualDisplay, game_environment
+from harness import Game, VirtualDisplay, game_environment, message_box_standin
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -186,12 +186,9 @@ class BadPlaces(unittest.TestCase):
         case = pathlib.Path(tempfile.mkdtemp(dir=self.scratch))
         case.chmod(0o777)
         start = case / "start"
-        stubs = case / "bin"
-        for folder in (start, stubs):
-            folder.mkdir()
-            folder.chmod(0o777)
-        (stubs / "xmessage").write_text(XMESSAGE_STANDIN)
-        (stubs / "xmessage").chmod(0o755)
+        start.mkdir()
+        start.chmod(0o777)
+        stubs = message_box_standin(case)
         env = game_environment(self.display.name, home or "", stubs)
         env.update(MIREFEN_MESSAGES=str(case / "messages"))
         for name, value in dict(env_changes, HOME=home).items():

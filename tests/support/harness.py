@@ -48,6 +48,16 @@ class VirtualDisplay:
         self.proc.wait(timeout=10)
 
 
+def message_box_standin(folder):
+    """A folder holding the xmessage stand-in, to put first on PATH."""
+    stubs = pathlib.Path(folder) / "bin"
+    stubs.mkdir(exist_ok=True)
+    xmessage = stubs / "xmessage"
+    xmessage.write_text(XMESSAGE_STANDIN)
+    xmessage.chmod(0o755)
+    return stubs
+
+
 def private_home(folder):
     """A HOME with a silent sound card and no allegro.cfg of the user's."""
     home = pathlib.Path(folder) / "home"
@@ -97,11 +107,7 @@ class Game:
         if settings is not None:
             self.settings_file.parent.mkdir(parents=True, exist_ok=True)
             self.settings_file.write_bytes(settings)
-        stubs = pathlib.Path(self.scratch) / "bin"
-        stubs.mkdir()
-        xmessage = stubs / "xmessage"
-        xmessage.write_text(XMESSAGE_STANDIN)
-        xmessage.chmod(0o755)
+        stubs = message_box_standin(self.scratch)
         self.messages_file = pathlib.Path(self.scratch) / "messages"
         self.display = VirtualDisplay(geometry)
         self.env = game_environment(self.display.name, private_home(self.scratch), stubs)
