@@ -36,11 +36,12 @@ static void leave_game()
 
 void pause_entry()
 {
-   if (!key[KEY_ESC] || pause_ticks != 0)
+   if (!key_held(KEY_ESC) || pause_ticks != 0)
       return;
    log_message("    game paused");
    pause_ticks = 1;
    set_music_volume(music_volume / 4);
+   set_input_place(IN_PAUSE);
    wait_keys_up({KEY_ESC});
    // No key pressed before or during the entry may count as the key that ends the pause.
    flush_keys();
@@ -53,18 +54,19 @@ bool paused_tick()
    if (pause_ticks < PAUSE_TICKS_MAX)
       pause_ticks++;
    logic_ticks = 0;
-   if (key[KEY_ESC]) {
+   if (key_held(KEY_ESC)) {
       log_message("    game quit from pause");
       wait_keys_up({KEY_ESC});
       leave_game();
       return false;
    }
-   if (!keypressed())
+   if (!press_waiting())
       return false;
-   // The key stays in the buffer: play never reads it, and the next pause entry empties it.
+   // The press stays waiting: play never reads presses, and the next pause entry forgets it.
    log_message("    game resumed");
    set_music_volume(music_volume);
    pause_ticks = 0;
+   set_input_place(game_over_ticks ? IN_GAME_OVER : IN_PLAY);
    return true;
 }
 
@@ -74,10 +76,11 @@ bool game_over_step()
       player_effect(SFX_GAME_OVER);
       game_over_ticks = 1;
       log_message("    game over");
+      set_input_place(IN_GAME_OVER);
    }
    if (game_over_ticks != 0 && game_over_ticks < GAME_OVER_TICKS_MAX)
       game_over_ticks++;
-   if (game_over_ticks <= GAME_OVER_GUARD || (!key[KEY_SPACE] && !key[KEY_ESC]))
+   if (game_over_ticks <= GAME_OVER_GUARD || (!key_held(KEY_SPACE) && !key_held(KEY_ESC)))
       return true;
    log_message("    player left game over screen");
    leave_game();

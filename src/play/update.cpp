@@ -11,6 +11,7 @@
 #include "play/update.h"
 #include "sfx_data.h"
 #include "shell/archive.h"
+#include "shell/input.h"
 #include "shell/settings.h"
 
 static const int LANDING_DX = -32, LANDING_DY = -8;  // the effect's corner from the bouncer
@@ -62,13 +63,13 @@ static void read_player_input()
    player->set_controls(0);
    if (player->get_death_timer())
       return;
-   if (key[KEY_LEFT])
+   if (key_held(KEY_LEFT))
       player->add_controls(MOVE_LEFT);
-   if (key[KEY_RIGHT])
+   if (key_held(KEY_RIGHT))
       player->add_controls(MOVE_RIGHT);
-   if (key[KEY_DOWN])
+   if (key_held(KEY_DOWN))
       player->add_controls(MOVE_DOWN);
-   if (key[KEY_UP])
+   if (key_held(KEY_UP))
       player->add_controls(MOVE_UP);
 }
 

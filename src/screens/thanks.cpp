@@ -40,8 +40,11 @@ void thanks_screen()
    present_frame(back_buffer);
 
    logic_ticks = 0;
+   set_input_place(IN_THANKS);
    // ESC may still be held from leaving the menu: only a new press ends the card early.
    wait_keys_up({KEY_ESC});
-   while (logic_ticks < THANKS_TICKS && !key[KEY_ESC] && !quit_requested)
+   while (logic_ticks < THANKS_TICKS && !key_held(KEY_ESC) && !quit_requested) {
+      poll_input();
       idle_turn();
+   }
 }

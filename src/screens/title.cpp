@@ -7,6 +7,7 @@
 #include "play/play.h"
 #include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/input.h"
 #include "shell/product.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -47,9 +48,9 @@ static void menu_effect(int index)
 // value goes down and up again.
 static int adjusted_volume(int volume)
 {
-   if (volume > 0 && key[KEY_LEFT])
+   if (volume > 0 && key_held(KEY_LEFT))
       volume = std::max(0, volume - VOLUME_STEP);
-   if (volume <= MAX_VOLUME - 1 && key[KEY_RIGHT])
+   if (volume <= MAX_VOLUME - 1 && key_held(KEY_RIGHT))
       volume = std::min(MAX_VOLUME, volume + VOLUME_STEP);
    return volume;
 }
@@ -90,6 +91,7 @@ static void start_game()
    new_game();
    start_level();
    set_game_state(PLAY);
+   set_input_place(IN_PLAY);
 }
 
 static void activate()
@@ -116,7 +118,7 @@ static void activate()
 
 void title_logic()
 {
-   int k = keypressed() ? readkey() >> 8 : 0;
+   int k = next_press();
    navigate(k);
    if (k == KEY_SPACE || k == KEY_ENTER)
       activate();

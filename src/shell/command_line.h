@@ -9,7 +9,8 @@ enum CommandLine {
    MISUSED         // what was wrong and the usage were printed
 };
 
-// Reads the options into the settings they choose (`display_scale`, `rest_when_idle`). --help and
-// --version print to `out`; an unknown option or a bad value prints one line saying what was
-// wrong, then the usage, to `err`. Returns a CommandLine value.
+// Reads the options into this run's choices, which the preferences put over the file's (see
+// preferences.h); nothing is opened or written. --help and --version print to `out`; an unknown
+// option or a bad value prints one line saying what was wrong, then the usage, to `err`. Returns a
+// CommandLine value.
 int read_command_line(int argc, const char *const *argv, FILE *out, FILE *err);

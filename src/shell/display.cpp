@@ -13,6 +13,7 @@
 BITMAP *back_buffer = nullptr;
 int screenshot_number = 0;
 int display_scale = DEFAULT_SCALE;
+int desktop_fullscreen = 0;
 
 static void (*display_lost)() = nullptr;
 

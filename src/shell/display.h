@@ -11,9 +11,10 @@ const int AUTO_SCALE = 0;   // the largest window scale that fits on the desktop
 const int FADE_SPEED = 16;  // every fade in and out of the game
 
 // --- Display state ---
-extern BITMAP *back_buffer;    // BUFFER_WIDTH x BUFFER_HEIGHT, 8-bit: every screen draws here
-extern int screenshot_number;  // the next screenshot number to try; never reset during a run
-extern int display_scale;      // the window's scale, MIN_SCALE..MAX_SCALE, or AUTO_SCALE
+extern BITMAP *back_buffer;     // BUFFER_WIDTH x BUFFER_HEIGHT, 8-bit: every screen draws here
+extern int screenshot_number;   // the next screenshot number to try; never reset during a run
+extern int display_scale;       // the window's scale, MIN_SCALE..MAX_SCALE, or AUTO_SCALE
+extern int desktop_fullscreen;  // 1: full screen is a borderless window filling the monitor
 
 // Copies bmp onto the whole screen, each pixel becoming a square block. What is already on the
 // screen from the last call is not put there again.

@@ -20,19 +20,31 @@ static std::string folder;  // the per-user folder, "" for the working folder
 static std::string log_path = "log.txt";
 static std::string settings_path = "data/fh.dat";
 static std::string archive_prefix = "data/";
+static std::string preferences_path = "mirefen.cfg";
 
 static bool is_absolute(const char *path)
 {
    return path && path[0] == '/';
 }
 
+// $XDG_..._HOME/mirefen when that is absolute, else $HOME/<fallback>/mirefen.
+static std::string xdg_folder(const char *xdg_home, const char *home, const char *fallback)
+{
+   if (is_absolute(xdg_home))
+      return std::string(xdg_home) + "/" + GAME_FOLDER;
+   if (is_absolute(home))
+      return std::string(home) + fallback + GAME_FOLDER;
+   return "";
+}
+
 std::string user_folder_from(const char *xdg_data_home, const char *home)
 {
-   if (is_absolute(xdg_data_home))
-      return std::string(xdg_data_home) + "/" + GAME_FOLDER;
-   if (is_absolute(home))
-      return std::string(home) + "/.local/share/" + GAME_FOLDER;
-   return "";
+   return xdg_folder(xdg_data_home, home, "/.local/share/");
+}
+
+std::string config_folder_from(const char *xdg_config_home, const char *home)
+{
+   return xdg_folder(xdg_config_home, home, "/.config/");
 }
 
 static bool is_folder(const std::string &path)
@@ -97,6 +109,9 @@ bool settle_file_places(std::string &problem)
    log_path = own_file("log.txt");
    settings_path = own_file("fh.dat");
    archive_prefix = program_folder() + INSTALLED_DATA;
+   // Read only, so the folder is neither made nor needed: without it the defaults hold.
+   preferences_path =
+      config_folder_from(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) + "/mirefen.cfg";
    return true;
 }
 
@@ -123,4 +138,21 @@ std::string archive_file(const char *name)
 std::string own_file(const char *name)
 {
    return folder.empty() ? name : folder + "/" + name;
+}
+
+const char *preferences_file()
+{
+   return preferences_path.c_str();
+}
+
+const char *files_usage()
+{
+   if (INSTALLED)
+      return "Files: preferences in $XDG_CONFIG_HOME/mirefen/mirefen.cfg (or\n"
+             "~/.config/mirefen/mirefen.cfg); the log (log.txt), the settings and best score\n"
+             "(fh.dat) and screenshots (mirefen_000.bmp, ...) in $XDG_DATA_HOME/mirefen/ (or\n"
+             "~/.local/share/mirefen/). The game never writes mirefen.cfg.\n";
+   return "Files, all in the folder the game is started from: data/gfx.dat and data/sfx.dat\n"
+          "(read), mirefen.cfg (preferences, read only), log.txt, data/fh.dat (settings and\n"
+          "best score) and screenshots (mirefen_000.bmp, ...).\n";
 }

@@ -16,10 +16,18 @@ const char *log_file();       // "log.txt"
 const char *settings_file();  // "data/fh.dat" in the build tree, "fh.dat" in the per-user folder
 std::string archive_file(const char *name);  // "data/<name>", or beside the installed program
 std::string own_file(const char *name);      // a file the game writes, such as a screenshot
+const char *preferences_file();  // "mirefen.cfg": the working folder's, or the per-user one
+
+// Where the files are, in a few lines for the usage.
+const char *files_usage();
 
 // The per-user folder by the XDG base-directory rules: $XDG_DATA_HOME/mirefen when that is an
 // absolute path, else $HOME/.local/share/mirefen; "" when HOME is not an absolute path either.
 std::string user_folder_from(const char *xdg_data_home, const char *home);
+
+// The folder of the player's preferences by the XDG base-directory rules: $XDG_CONFIG_HOME/mirefen
+// when that is an absolute path, else $HOME/.config/mirefen; "" when HOME is not absolute either.
+std::string config_folder_from(const char *xdg_config_home, const char *home);
 
 // Makes the folder and any missing folders above it (mode 0700, as the XDG rules ask) and checks
 // that the game can write in it; false, with the reason in `problem`, when it cannot.

@@ -1,31 +1,299 @@
-// input.cpp -- the keyboard services the screens share.
+// input.cpp -- the keyboard and the player's extra keys merged in one place.
 #include "shell/input.h"
 #include <allegro.h>
+#include <cctype>
+#include <deque>
 #include "shell/quit_request.h"
 #include "shell/state.h"
 
-// The library's clear_keybuf() guards the buffer with a plain counter that the keyboard thread
+int extra_key[ACTION_COUNT] = {};
+
+static const int ACTION_KEYS[ACTION_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
+                                              KEY_ESC,  KEY_SPACE, KEY_F1};
+static const char *const ACTION_NAMES[ACTION_COUNT] = {"left", "right",   "up",        "down",
+                                                       "back", "confirm", "screenshot"};
+
+// Modifier keys are left out: the library puts no press of theirs in the key buffer, so the menu
+// would never hear them.
+struct KeyName {
+   const char *name;
+   int scancode;
+};
+static const KeyName KEY_NAMES[] = {
+   {"A", KEY_A},
+   {"B", KEY_B},
+   {"C", KEY_C},
+   {"D", KEY_D},
+   {"E", KEY_E},
+   {"F", KEY_F},
+   {"G", KEY_G},
+   {"H", KEY_H},
+   {"I", KEY_I},
+   {"J", KEY_J},
+   {"K", KEY_K},
+   {"L", KEY_L},
+   {"M", KEY_M},
+   {"N", KEY_N},
+   {"O", KEY_O},
+   {"P", KEY_P},
+   {"Q", KEY_Q},
+   {"R", KEY_R},
+   {"S", KEY_S},
+   {"T", KEY_T},
+   {"U", KEY_U},
+   {"V", KEY_V},
+   {"W", KEY_W},
+   {"X", KEY_X},
+   {"Y", KEY_Y},
+   {"Z", KEY_Z},
+   {"0", KEY_0},
+   {"1", KEY_1},
+   {"2", KEY_2},
+   {"3", KEY_3},
+   {"4", KEY_4},
+   {"5", KEY_5},
+   {"6", KEY_6},
+   {"7", KEY_7},
+   {"8", KEY_8},
+   {"9", KEY_9},
+   {"PAD_0", KEY_0_PAD},
+   {"PAD_1", KEY_1_PAD},
+   {"PAD_2", KEY_2_PAD},
+   {"PAD_3", KEY_3_PAD},
+   {"PAD_4", KEY_4_PAD},
+   {"PAD_5", KEY_5_PAD},
+   {"PAD_6", KEY_6_PAD},
+   {"PAD_7", KEY_7_PAD},
+   {"PAD_8", KEY_8_PAD},
+   {"PAD_9", KEY_9_PAD},
+   {"PAD_SLASH", KEY_SLASH_PAD},
+   {"PAD_ASTERISK", KEY_ASTERISK},
+   {"PAD_MINUS", KEY_MINUS_PAD},
+   {"PAD_PLUS", KEY_PLUS_PAD},
+   {"PAD_DEL", KEY_DEL_PAD},
+   {"PAD_ENTER", KEY_ENTER_PAD},
+   {"F1", KEY_F1},
+   {"F2", KEY_F2},
+   {"F3", KEY_F3},
+   {"F4", KEY_F4},
+   {"F5", KEY_F5},
+   {"F6", KEY_F6},
+   {"F7", KEY_F7},
+   {"F8", KEY_F8},
+   {"F9", KEY_F9},
+   {"F10", KEY_F10},
+   {"F11", KEY_F11},
+   {"F12", KEY_F12},
+   {"ESC", KEY_ESC},
+   {"TILDE", KEY_TILDE},
+   {"MINUS", KEY_MINUS},
+   {"EQUALS", KEY_EQUALS},
+   {"BACKSPACE", KEY_BACKSPACE},
+   {"TAB", KEY_TAB},
+   {"OPENBRACE", KEY_OPENBRACE},
+   {"CLOSEBRACE", KEY_CLOSEBRACE},
+   {"ENTER", KEY_ENTER},
+   {"SEMICOLON", KEY_COLON},
+   {"QUOTE", KEY_QUOTE},
+   {"BACKSLASH", KEY_BACKSLASH},
+   {"COMMA", KEY_COMMA},
+   {"PERIOD", KEY_STOP},
+   {"SLASH", KEY_SLASH},
+   {"SPACE", KEY_SPACE},
+   {"INSERT", KEY_INSERT},
+   {"DEL", KEY_DEL},
+   {"HOME", KEY_HOME},
+   {"END", KEY_END},
+   {"PGUP", KEY_PGUP},
+   {"PGDN", KEY_PGDN},
+   {"LEFT", KEY_LEFT},
+   {"RIGHT", KEY_RIGHT},
+   {"UP", KEY_UP},
+   {"DOWN", KEY_DOWN},
+};
+
+// The library's own buffer holds 64 presses; so does this one, which the presses pass through.
+static const size_t MOST_PRESSES = 64;
+static std::deque<int> presses;  // the game's keys, oldest first
+
+// Keys held when the screen was entered: they do nothing here until they have been let go.
+static bool held_before[KEY_MAX];
+
+static int input_place = IN_SPLASH;
+
+int action_key(int action)
+{
+   return ACTION_KEYS[action];
+}
+
+const char *action_name(int action)
+{
+   return ACTION_NAMES[action];
+}
+
+int action_from_name(const std::string &name)
+{
+   for (int action = 0; action < ACTION_COUNT; action++)
+      if (name == ACTION_NAMES[action])
+         return action;
+   return -1;
+}
+
+static std::string upper(std::string text)
+{
+   for (char &c : text)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+   return text;
+}
+
+int key_from_name(const std::string &name)
+{
+   const std::string wanted = upper(name);
+   for (const KeyName &k : KEY_NAMES)
+      if (wanted == k.name)
+         return k.scancode;
+   return 0;
+}
+
+std::string key_names()
+{
+   std::string names;
+   for (const KeyName &k : KEY_NAMES)
+      names += std::string(names.empty() ? "" : " ") + k.name;
+   return names;
+}
+
+static const char *name_of_key(int scancode)
+{
+   for (const KeyName &k : KEY_NAMES)
+      if (k.scancode == scancode)
+         return k.name;
+   return "?";
+}
+
+// The action whose own or extra key this is; -1 for a key of no action.
+static int action_of_key(int scancode)
+{
+   for (int action = 0; action < ACTION_COUNT; action++)
+      if (scancode == ACTION_KEYS[action] || scancode == extra_key[action])
+         return action;
+   return scancode == KEY_ENTER ? ACTION_CONFIRM : -1;
+}
+
+bool bind_extra_key(int action, int scancode, std::string &problem)
+{
+   const int taken_by = action_of_key(scancode);
+   if (taken_by == action && scancode != extra_key[action])
+      return true;  // the action's own key: it works already
+   if (taken_by >= 0 && taken_by != action) {
+      problem =
+         std::string(name_of_key(scancode)) + " is already the key for " + ACTION_NAMES[taken_by];
+      return false;
+   }
+   extra_key[action] = scancode;
+   return true;
+}
+
+void clear_extra_keys()
+{
+   for (int &scancode : extra_key)
+      scancode = 0;
+}
+
+void set_input_place(int place)
+{
+   input_place = place;
+}
+
+// An extra key reads as its action's key; every other key as itself.
+static int as_game_key(int scancode)
+{
+   for (int action = 0; action < ACTION_COUNT; action++)
+      if (extra_key[action] != 0 && scancode == extra_key[action])
+         return ACTION_KEYS[action];
+   return scancode;
+}
+
+static void add_press(int game_key)
+{
+   if (presses.size() < MOST_PRESSES)
+      presses.push_back(game_key);
+}
+
+// The library's clear_keybuf() guards its buffer with a plain counter that the keyboard thread
 // changes too, without a real lock: a key arriving during the call can leave the counter off by
-// one, and from then on every press is dropped and keypressed() never answers true again.
-// keypressed() and readkey() only move the reader's end of the ring buffer, so draining through
-// them from this thread is safe.
+// one, and from then on every press is dropped. keypressed() and readkey() only move the reader's
+// end of the ring buffer, so reading through them from this thread is safe. A press of a key held
+// since the screen was entered is one of its repeats, and is dropped.
+static void read_key_buffer()
+{
+   while (keypressed()) {
+      const int scancode = readkey() >> 8;
+      if (scancode > 0 && scancode < KEY_MAX && held_before[scancode])
+         continue;
+      add_press(as_game_key(scancode));
+   }
+}
+
+// After the buffer has been read, so that a repeat that came before the key was let go is
+// dropped with the others.
+static void forget_keys_let_go()
+{
+   for (int scancode = 0; scancode < KEY_MAX; scancode++)
+      if (held_before[scancode] && !key[scancode])
+         held_before[scancode] = false;
+}
+
+void poll_input()
+{
+   read_key_buffer();
+   forget_keys_let_go();
+}
+
+bool key_held(int scancode)
+{
+   if (key[scancode])
+      return true;
+   const int action = action_of_key(scancode);
+   return action >= 0 && extra_key[action] != 0 && key[extra_key[action]];
+}
+
+bool press_waiting()
+{
+   read_key_buffer();
+   return !presses.empty();
+}
+
+int next_press()
+{
+   if (!press_waiting())
+      return 0;
+   const int game_key = presses.front();
+   presses.pop_front();
+   return game_key;
+}
+
 void flush_keys()
 {
    while (keypressed())
       readkey();
+   presses.clear();
+   for (int scancode = 0; scancode < KEY_MAX; scancode++)
+      held_before[scancode] = key[scancode] != 0;
 }
 
-// key[] is volatile: every pass reads what the keyboard thread has written.
-static bool any_down(std::initializer_list<int> scancodes)
+static bool any_held(std::initializer_list<int> scancodes)
 {
    for (int scancode : scancodes)
-      if (key[scancode])
+      if (key_held(scancode))
          return true;
    return false;
 }
 
 void wait_keys_up(std::initializer_list<int> scancodes)
 {
-   while (any_down(scancodes) && !quit_requested)
+   while (any_held(scancodes) && !quit_requested) {
+      poll_input();
       idle_turn();
+   }
 }

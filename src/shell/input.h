@@ -1,12 +1,82 @@
-// input.h -- the keyboard services the screens share: emptying the key buffer, waiting for keys.
+// input.h -- every input device merged in one place: the keyboard with the game's own keys and
+// the player's extra ones, and the pad. The screens ask in the game's own keys (KEY_LEFT, KEY_ESC,
+// ...): whether one is held, and the presses in the order they came. What a pad button means
+// depends on the screen, which tells this service where the player is.
 #pragma once
 #include <initializer_list>
+#include <string>
 
-// Empties the key buffer so that no earlier press counts as an answer. Safe while the keyboard
-// thread is adding keys.
+// The actions a player may give keys of their own, each standing for one of the game's keys.
+enum Action {
+   ACTION_LEFT,        // KEY_LEFT
+   ACTION_RIGHT,       // KEY_RIGHT
+   ACTION_UP,          // KEY_UP
+   ACTION_DOWN,        // KEY_DOWN
+   ACTION_BACK,        // KEY_ESC: pause in a game, back on the menu
+   ACTION_CONFIRM,     // KEY_SPACE (and ENTER on the menu)
+   ACTION_SCREENSHOT,  // KEY_F1
+   ACTION_COUNT
+};
+
+// Where the player is: what the pad's buttons mean there.
+enum InputPlace {
+   IN_SPLASH,     // south, east, start skip (SPACE / ESC)
+   IN_MENU,       // the stick and d-pad choose, south or start activate, east goes back
+   IN_PLAY,       // the stick and d-pad walk, start pauses
+   IN_PAUSE,      // south or start play on, east or back quit
+   IN_GAME_OVER,  // the stick and d-pad walk, south or start leave
+   IN_THANKS      // south, east, start end the card
+};
+
+// --- The player's extra keys (0: none); the game's own keys always work beside them ---
+extern int extra_key[ACTION_COUNT];
+
+// The game's own key for an action (KEY_LEFT, ..., KEY_F1).
+int action_key(int action);
+
+// The action's name in the preferences ("left", ..., "screenshot").
+const char *action_name(int action);
+
+// The action by its name in the preferences ("left", ..., "screenshot"); -1 if none.
+int action_from_name(const std::string &name);
+
+// The scancode by its name in the preferences ("A", "F2", "PAD_0", "SPACE"; any case); 0 if
+// none. The list is in key_names().
+int key_from_name(const std::string &name);
+
+// Every key name that key_from_name knows, separated by spaces, for the usage and the manual.
+std::string key_names();
+
+// Gives the action an extra key. False, with the reason, when the key is the game's own key or
+// another action's extra key: one key means one thing.
+bool bind_extra_key(int action, int scancode, std::string &problem);
+
+// Forgets every extra key.
+void clear_extra_keys();
+
+// Tells the service where the player is now.
+void set_input_place(int place);
+
+// Reads every device: the key buffer into the presses, the pad's events. Called once per logic
+// step and on every pass of a wait, on the main thread.
+void poll_input();
+
+// Whether the game's key is held: by itself, by the action's extra key, or by the pad here.
+bool key_held(int scancode);
+
+// True when a press is waiting to be read.
+bool press_waiting();
+
+// The next press as the game's key (an extra key as its action's key; any other key as itself),
+// or 0 when none is waiting.
+int next_press();
+
+// Entering a new screen: forgets every press made so far, and every key or button held now
+// does nothing more here until it has been let go once, so that its repeats cannot act on a
+// screen the player did not press it on.
 void flush_keys();
 
-// Spins until all the keys (KEY_* scancodes) are up at the same time, reading the library's key
-// array afresh on every pass, or until the game is asked to quit from outside; the keyboard and
-// timer threads run on meanwhile.
+// Spins until none of the game's keys is held (by the keyboard, an extra key or the pad), reading
+// the devices afresh on every pass, or until the game is asked to quit from outside; the keyboard
+// and timer threads run on meanwhile.
 void wait_keys_up(std::initializer_list<int> scancodes);

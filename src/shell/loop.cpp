@@ -20,6 +20,7 @@ static void enter_title()
 {
    set_game_state(TITLE);
    fade_in_pending = 1;
+   set_input_place(IN_MENU);
    flush_keys();
    play_music(SFX_MUSIC_TITLE);
 }
@@ -28,7 +29,7 @@ static void enter_title()
 // catches up afterwards and animations resume where they were.
 static void screenshot_key()
 {
-   if (!key[KEY_F1])
+   if (!key_held(KEY_F1))
       return;
    int saved_logic = logic_ticks;
    int saved_timer = timer_ticks;
@@ -40,6 +41,7 @@ static void screenshot_key()
 
 static void logic_step()
 {
+   poll_input();
    switch (game_state) {
    case GOTO_TITLE:
       enter_title();

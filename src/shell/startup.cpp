@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/loop.h"
+#include "shell/preferences.h"
 #include "shell/product.h"
 #include "shell/quit_request.h"
 #include "shell/settings.h"
@@ -60,12 +61,15 @@ static void show_picture(int index)
 // time is up or the game is asked to quit.
 static void wait_splash(int ticks)
 {
-   while (!key[KEY_SPACE] && !key[KEY_ESC] && timer_ticks < ticks && !quit_requested)
+   while (!key_held(KEY_SPACE) && !key_held(KEY_ESC) && timer_ticks < ticks && !quit_requested) {
+      poll_input();
       idle_turn();
+   }
 }
 
 static void run_splashes()
 {
+   set_input_place(IN_SPLASH);
    wait_splash(FIRST_SPLASH_TICKS);
    fade_out(FADE_SPEED);
    if (quit_requested)
@@ -155,6 +159,7 @@ bool init_game()
                GAME_VERSION);
    if (!user_folder().empty())
       log_message("Files kept in %s", user_folder().c_str());
+   load_preferences(preferences_file());
    if (!start_library() || !open_screen() || !load_game_data())
       return false;
 

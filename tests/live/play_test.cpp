@@ -457,7 +457,7 @@ TEST_F(Play, PauseEntryWaitsForEscapeToBeLetGoThenForgetsEveryKeyPressed)
    ASSERT_EQ(held.line, PAUSE_ENTRY.line);
    EXPECT_FALSE(held.returned_early);
    EXPECT_EQ(pause_ticks, 1);
-   EXPECT_FALSE(keypressed()) << "a key pressed before or during the entry would resume";
+   EXPECT_FALSE(press_waiting()) << "a key pressed before or during the entry would resume";
    EXPECT_EQ(volume_of(SFX_MUSIC_GAME), 150 / 4);
    EXPECT_EQ(second_ticks, ticks_before + 1) << "the tick of the entry still runs the clock";
 
@@ -494,7 +494,7 @@ TEST_F(Play, PausedTicksStandStillUntilAnyKeyResumes)
    EXPECT_EQ(volume_of(SFX_MUSIC_GAME), 150);
    EXPECT_EQ(second_ticks, ticks + 1) << "the tick that resumes is a full tick";
    EXPECT_EQ(bouncer->x, bouncer_x - 3);
-   EXPECT_TRUE(keypressed()) << "the key that resumed stays in the buffer";
+   EXPECT_EQ(next_press(), KEY_A) << "the key that resumed stays waiting";
 }
 
 TEST_F(Play, EscapeWhilePausedQuitsToTheTitleOnceLetGo)

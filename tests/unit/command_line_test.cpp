@@ -3,17 +3,21 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "scratch_dir.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
+#include "shell/input.h"
+#include "shell/preferences.h"
 #include "shell/state.h"
 
 namespace {
 
-// What one reading of the command line did: its outcome, what it printed, what it chose.
+// What one reading of the command line did: its outcome, what it printed, and what it chose once
+// the preferences were loaded under it (no file: the defaults, then the choices).
 struct Reading {
    int outcome;
    std::string out, err;
-   int scale, rest;
+   int scale, rest, fullscreen, cue, bars, left_key;
 };
 
 std::string contents(FILE *f)
@@ -28,14 +32,16 @@ std::string contents(FILE *f)
 
 Reading read(std::vector<const char *> args)
 {
+   ScratchDir dir;  // for a log, should anything be logged
    args.insert(args.begin(), "mirefen");
-   display_scale = DEFAULT_SCALE;
-   rest_when_idle = 0;
    FILE *out = std::tmpfile(), *err = std::tmpfile();
    const int outcome = read_command_line(static_cast<int>(args.size()), args.data(), out, err);
-   Reading r{outcome, contents(out), contents(err), display_scale, rest_when_idle};
-   display_scale = DEFAULT_SCALE;
-   rest_when_idle = 0;
+   load_preferences("no such file");
+   Reading r{outcome,       contents(out),  contents(err),
+             display_scale, rest_when_idle, desktop_fullscreen,
+             danger_cue,    volume_bars,    extra_key[ACTION_LEFT]};
+   forget_choices_for_this_run();
+   load_preferences("no such file");
    return r;
 }
 
@@ -44,20 +50,27 @@ bool starts_with(const std::string &text, const std::string &start)
    return text.compare(0, start.size(), start) == 0;
 }
 
-TEST(CommandLine, OptionsChooseTheScaleAndResting)
+TEST(CommandLine, OptionsChooseForThisRun)
 {
    struct Case {
       std::vector<const char *> args;
-      int scale, rest;
+      int scale, rest, fullscreen, cue, bars, left_key;
    } cases[] = {
-      {{}, DEFAULT_SCALE, 0},
-      {{"--scale", "1"}, 1, 0},
-      {{"--scale", "8"}, 8, 0},
-      {{"--scale=3"}, 3, 0},
-      {{"--scale", "auto"}, AUTO_SCALE, 0},
-      {{"--rest"}, DEFAULT_SCALE, 1},
-      {{"--scale", "auto", "--rest"}, AUTO_SCALE, 1},
-      {{"--scale", "2", "--scale", "5"}, 5, 0},  // the last one counts
+      {{}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
+      {{"--scale", "1"}, 1, 0, 0, 0, 0, 0},
+      {{"--scale", "8"}, 8, 0, 0, 0, 0, 0},
+      {{"--scale=3"}, 3, 0, 0, 0, 0, 0},
+      {{"--scale", "auto"}, AUTO_SCALE, 0, 0, 0, 0, 0},
+      {{"--rest"}, DEFAULT_SCALE, 1, 0, 0, 0, 0},
+      {{"--rest", "--no-rest"}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
+      {{"--scale", "auto", "--rest"}, AUTO_SCALE, 1, 0, 0, 0, 0},
+      {{"--scale", "2", "--scale", "5"}, 5, 0, 0, 0, 0, 0},  // the last one counts
+      {{"--fullscreen", "desktop"}, DEFAULT_SCALE, 0, 1, 0, 0, 0},
+      {{"--fullscreen=desktop", "--fullscreen", "640x480"}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
+      {{"--danger-cue", "--volume-gauge", "bars"}, DEFAULT_SCALE, 0, 0, 1, 1, 0},
+      {{"--key", "left=a"}, DEFAULT_SCALE, 0, 0, 0, 0, KEY_A},
+      {{"--key=left=PAD_4"}, DEFAULT_SCALE, 0, 0, 0, 0, KEY_4_PAD},
+      {{"--key", "left=A", "--key", "left=none"}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
    };
    for (const Case &c : cases) {
       const Reading r = read(c.args);
@@ -65,6 +78,10 @@ TEST(CommandLine, OptionsChooseTheScaleAndResting)
       EXPECT_EQ(r.outcome, PLAY_THE_GAME);
       EXPECT_EQ(r.scale, c.scale);
       EXPECT_EQ(r.rest, c.rest);
+      EXPECT_EQ(r.fullscreen, c.fullscreen);
+      EXPECT_EQ(r.cue, c.cue);
+      EXPECT_EQ(r.bars, c.bars);
+      EXPECT_EQ(r.left_key, c.left_key);
       EXPECT_EQ(r.out + r.err, "");
    }
 }
@@ -74,7 +91,9 @@ TEST(CommandLine, HelpAndVersionPrintAndStop)
    const Reading help = read({"--rest", "--help"});
    EXPECT_EQ(help.outcome, DONE);
    EXPECT_TRUE(starts_with(help.out, "Usage: mirefen [OPTION]...\n")) << help.out;
-   EXPECT_NE(help.out.find("--scale auto"), std::string::npos);
+   for (const char *told : {"--scale N|auto", "--fullscreen desktop|640x480", "--no-rest",
+                            "--key ACTION=KEY", "PAD_ENTER", "mirefen.cfg", "data/fh.dat"})
+      EXPECT_NE(help.out.find(told), std::string::npos) << told;
    EXPECT_EQ(help.err, "");
    EXPECT_EQ(help.rest, 0) << "a stopped reading chooses nothing";
 
@@ -98,7 +117,15 @@ TEST(CommandLine, MisuseSaysWhatWasWrongThenTheUsage)
       {{"--scale="}, "mirefen: --scale takes a whole number from 1 to 8, or auto, not ''"},
       {{"--rest", "--scale"},
        "mirefen: --scale needs a value: a whole number from 1 to 8, or auto"},
-      {{"--fullscreen"}, "mirefen: unknown option '--fullscreen'"},
+      {{"--fullscreen", "800x600"},
+       "mirefen: --fullscreen takes desktop or 640x480, not '800x600'"},
+      {{"--rest=yes"}, "mirefen: --rest takes no value"},
+      {{"--key", "jump=J"},
+       "mirefen: --key takes ACTION=KEY, ACTION one of left, right, up, down, back, confirm, "
+       "screenshot, not 'jump=J'"},
+      {{"--key", "left=LSHIFT"}, "mirefen: --key: no key is called 'LSHIFT' (see --help)"},
+      {{"--fly"}, "mirefen: unknown option '--fly'"},
+      {{"--no-scale"}, "mirefen: unknown option '--no-scale'"},
       {{"-h"}, "mirefen: unknown option '-h'"},
       {{"level2"}, "mirefen: unexpected argument 'level2'"},
    };

@@ -1,0 +1,240 @@
+// Tests of the preferences: mirefen.cfg read through the library's config reader, its bad lines
+// logged and skipped, and the command line over it.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "scratch_dir.h"
+#include "shell/command_line.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "shell/preferences.h"
+#include "shell/state.h"
+
+namespace {
+
+// Every preference as a test sees it after loading.
+struct Chosen {
+   int scale, fullscreen, rest, cue, bars;
+   std::vector<int> keys;
+   bool operator==(const Chosen &o) const
+   {
+      return scale == o.scale && fullscreen == o.fullscreen && rest == o.rest && cue == o.cue &&
+             bars == o.bars && keys == o.keys;
+   }
+};
+
+std::ostream &operator<<(std::ostream &out, const Chosen &c)
+{
+   out << "scale " << c.scale << " fullscreen " << c.fullscreen << " rest " << c.rest << " cue "
+       << c.cue << " bars " << c.bars << " keys";
+   for (int k : c.keys)
+      out << " " << k;
+   return out;
+}
+
+Chosen chosen()
+{
+   return {display_scale,  desktop_fullscreen,
+           rest_when_idle, danger_cue,
+           volume_bars,    std::vector<int>(extra_key, extra_key + ACTION_COUNT)};
+}
+
+// The build tree's defaults: as the game was first made, with no extra keys.
+const Chosen DEFAULTS = {DEFAULT_SCALE, 0, 0, 0, 0, std::vector<int>(ACTION_COUNT, 0)};
+
+Chosen with_keys(Chosen c, std::vector<std::pair<int, int>> keys)
+{
+   for (auto [action, scancode] : keys)
+      c.keys[action] = scancode;
+   return c;
+}
+
+class Preferences : public testing::Test {
+protected:
+   ScratchDir dir;
+
+   void SetUp() override { forget_choices_for_this_run(); }
+   void TearDown() override
+   {
+      forget_choices_for_this_run();
+      load_preferences("no such file");  // the defaults again, for the tests that follow
+   }
+
+   static void write(const std::string &text)
+   {
+      std::ofstream("mirefen.cfg", std::ios::binary) << text;
+   }
+
+   // The options on the command line, then the file loaded under them.
+   static Chosen load(std::vector<const char *> args = {})
+   {
+      args.insert(args.begin(), "mirefen");
+      FILE *out = std::tmpfile(), *err = std::tmpfile();
+      EXPECT_EQ(read_command_line(static_cast<int>(args.size()), args.data(), out, err),
+                PLAY_THE_GAME);
+      std::fclose(out);
+      std::fclose(err);
+      load_preferences("mirefen.cfg");
+      return chosen();
+   }
+
+   static std::vector<std::string> skipped_lines()
+   {
+      std::vector<std::string> lines;
+      std::istringstream log(read_text("log.txt"));
+      for (std::string line; std::getline(log, line);)
+         if (line.find("*** mirefen.cfg") != std::string::npos)
+            lines.push_back(line);
+      return lines;
+   }
+};
+
+const char WHOLE_FILE[] = "# every preference\n"
+                          "[display]\n"
+                          "scale = 4\n"
+                          "fullscreen = desktop\n"
+                          "rest = yes\n"
+                          "\n"
+                          "[look]\n"
+                          "danger_cue = yes\n"
+                          "volume_gauge = bars\n"
+                          "[keys]\n"
+                          "left = A\n"
+                          "right = d\n"
+                          "up = W\n"
+                          "down = S\n"
+                          "back = P\n"
+                          "confirm = PAD_ENTER\n"
+                          "screenshot = F12\n";
+
+TEST_F(Preferences, NoFileLeavesTheDefaultsAndTheLogAsItWas)
+{
+   EXPECT_EQ(load(), DEFAULTS);
+   EXPECT_EQ(read_text("log.txt"), "");
+}
+
+TEST_F(Preferences, EveryPreferenceIsReadFromTheFile)
+{
+   write(WHOLE_FILE);
+   const Chosen expected =
+      with_keys({4, 1, 1, 1, 1, DEFAULTS.keys}, {{ACTION_LEFT, KEY_A},
+                                                 {ACTION_RIGHT, KEY_D},
+                                                 {ACTION_UP, KEY_W},
+                                                 {ACTION_DOWN, KEY_S},
+                                                 {ACTION_BACK, KEY_P},
+                                                 {ACTION_CONFIRM, KEY_ENTER_PAD},
+                                                 {ACTION_SCREENSHOT, KEY_F12}});
+   EXPECT_EQ(load(), expected);
+   EXPECT_EQ(read_text("log.txt"), "Preferences read from mirefen.cfg\n");
+}
+
+// Windows line ends, capitals in names and values, spaces around them: as the library reads them.
+TEST_F(Preferences, TheLibrarysFormatIsReadAsItReadsIt)
+{
+   write("  [Display]  \r\n\tScale=AUTO\r\n[look]\r\n  Danger_Cue   =   On  \r\n");
+   EXPECT_EQ(load(), (Chosen{AUTO_SCALE, 0, 0, 1, 0, DEFAULTS.keys}));
+   EXPECT_TRUE(skipped_lines().empty());
+}
+
+TEST_F(Preferences, TheCommandLineWinsOverTheFileForOneRun)
+{
+   write(WHOLE_FILE);
+   const Chosen c = load({"--scale", "2", "--fullscreen=640x480", "--no-rest", "--no-danger-cue",
+                          "--volume-gauge", "frogs", "--key", "left=none", "--key", "up=A"});
+   EXPECT_EQ(c.scale, 2);
+   EXPECT_EQ(c.fullscreen, 0);
+   EXPECT_EQ(c.rest, 0);
+   EXPECT_EQ(c.cue, 0);
+   EXPECT_EQ(c.bars, 0);
+   EXPECT_EQ(c.keys[ACTION_LEFT], 0);
+   EXPECT_EQ(c.keys[ACTION_UP], KEY_A) << "A moves from the file's left to up";
+   EXPECT_EQ(c.keys[ACTION_RIGHT], KEY_D);
+}
+
+// Each bad line is logged with its number and text and left out; the lines around it still count.
+TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
+{
+   const std::string LONG_LINE = "# " + std::string(199, 'x');
+   struct Case {
+      const char *line;
+      const char *why;
+   } cases[] = {
+      {"colour = green", "no setting is called display.colour"},
+      {"scale = 9", "display.scale takes a whole number from 1 to 8, or auto, not '9'"},
+      {"scale = 3 # three", "takes a whole number from 1 to 8, or auto, not '3 # three'"},
+      {"rest = maybe", "display.rest takes yes or no, not 'maybe'"},
+      {"fullscreen", "not a setting (name = value)"},
+      {"fullscreen = 640x480", "display.fullscreen is set already"},
+      {"[sound]", "no section is called [sound]"},  // the lines in it are left out with it
+      {"[display", "a section's name ends with ]"},
+      {LONG_LINE.c_str(), "longer than 200 characters"},
+      {"rest = \x01yes", "not text"},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.line);
+      write(std::string("[display]\nfullscreen = desktop\n") + c.line + "\nrest = yes\n");
+      std::remove("log.txt");
+      const Chosen loaded = load();
+      EXPECT_EQ(loaded.fullscreen, 1);
+      EXPECT_EQ(loaded.rest, std::string(c.line) == "[sound]" ? 0 : 1);
+      const std::vector<std::string> skipped = skipped_lines();
+      ASSERT_EQ(skipped.size(), 1u);
+      EXPECT_EQ(skipped[0].find("  *** mirefen.cfg line 3 skipped, "), 0u) << skipped[0];
+      EXPECT_NE(skipped[0].find(c.why), std::string::npos) << skipped[0];
+   }
+}
+
+TEST_F(Preferences, AKeyMeansOneThing)
+{
+   write("[keys]\n"
+         "left = A\n"
+         "right = A\n"         // A is left's already
+         "up = RIGHT\n"        // the game's own key for right
+         "down = NOSUCHKEY\n"  // no such name
+         "jump = J\n"          // no such action
+         "confirm = ENTER\n"   // confirm's own key: works already, nothing to add
+         "back = ESC\n");
+   const Chosen c = load();
+   EXPECT_EQ(c, with_keys(DEFAULTS, {{ACTION_LEFT, KEY_A}}));
+   const std::vector<std::string> skipped = skipped_lines();
+   ASSERT_EQ(skipped.size(), 4u);
+   EXPECT_NE(skipped[0].find("line 3 skipped, A is already the key for left"), std::string::npos)
+      << skipped[0];
+   EXPECT_NE(skipped[1].find("line 4 skipped, RIGHT is already the key for right"),
+             std::string::npos);
+   EXPECT_NE(skipped[2].find("line 5 skipped, no key is called 'NOSUCHKEY'"), std::string::npos);
+   EXPECT_NE(skipped[3].find("line 6 skipped, no action is called 'jump'"), std::string::npos);
+}
+
+// Files no one would write: each loads what it can, logs what it skipped, and never crashes.
+TEST_F(Preferences, DamagedFilesLoadWhatTheyCan)
+{
+   std::string binary;
+   for (int i = 0; i < 4096; i++)
+      binary += static_cast<char>((i * 7919) & 0xFF);
+   const std::string good = "[display]\nscale = 3\n";
+   struct Case {
+      const char *what;
+      std::string text;
+      int scale;
+   } cases[] = {
+      {"empty", "", DEFAULT_SCALE},
+      {"binary", binary, DEFAULT_SCALE},
+      {"huge", good + std::string(5 << 20, '#'), 3},
+      {"a line that never ends", good + std::string(1 << 20, 'x'), 3},
+      {"binary after good lines", good + binary, 3},
+      {"no line end at the end", "[display]\nscale = 6", 6},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      write(c.text);
+      std::remove("log.txt");
+      EXPECT_EQ(load().scale, c.scale);
+      const std::string log = read_text("log.txt");
+      EXPECT_LT(log.size(), 2000u) << "a damaged file is told of briefly";
+   }
+}
+
+}  // namespace
