@@ -2,7 +2,7 @@
 import math
 
 from canvas import Canvas, seeded
-from fonts import big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width, tiny_font
+from fonts import TEXT_SHADOW, big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width, tiny_font
 from palette import shade
 from walkers import mascot
 
@@ -334,7 +334,7 @@ def splash_second():
         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             img.put(x + dx, y + dy, ramp_index('glow', 0.55))
     font = text_font()
-    own = {shade('grey', 0): ramp_index('night', 1.0), shade('grey', 9): ramp_index('night', 0.0)}
+    own = {shade('grey', 0): ramp_index('night', 1.0), TEXT_SHADOW: ramp_index('night', 0.0)}
     for k in range(3):
         own[shade('straw', k)] = ramp_index('glow', 0.95 - 0.15 * k)
     for text, y in (('The fen is poisoned.', 20), ('Watch your step.', 34)):
@@ -363,9 +363,26 @@ def marsh_window(w, h):
     return scene
 
 
+def frog_head():
+    """A frog's head, eyes up, in the green of the frogs, as small as the HUD's letters."""
+    art = ['.oo..oo.',
+           'oWEooEWo',
+           'oGGGGGGo',
+           'oGyyyyGo',
+           '.oooooo.']
+    keys = {'o': shade('frog0', 7), 'W': shade('grey', 0), 'E': shade('grey', 9),
+            'G': shade('frog0', 1), 'y': shade('straw', 1)}
+    img = Canvas(8, 5)
+    for y, row in enumerate(art):
+        for x, ch in enumerate(row):
+            if ch in keys:
+                img.put(x, y, keys[ch])
+    return img
+
+
 def hud():
     """The panel on the right of the play screen, drawn at (200, 0). Its left 40 columns lie over
-    the map and stay transparent but for a few leaves; the numbers are printed by the game into the
+    the map and stay transparent: nothing of the panel covers the field; the numbers are printed by the game into the
     dark boxes: time (right edge 78, row 78), the frogs hurt, which stay 0 because nothing in the
     marsh hurts a frog (116, 78), score (116, 104) and the high score in the small font (116, 133).
     Each box is as far above its digits as below them: the large digits fill rows 0-7 of their
@@ -409,7 +426,12 @@ def hud():
     img.blit(marsh_window(72, 36), 45, 22)
 
     label('TIME', 62, 66)
-    label('FROGS HURT', 98, 66)
+    # the frogs hurt: a frog's head for the word, so the label fits over its narrow box
+    frogs_hurt = 'HURT'
+    head = frog_head()
+    left = 100 - (head.w + 2 + text_width(tiny_font(), frogs_hurt)) // 2
+    img.blit(head, left, 66)
+    label(frogs_hurt, left + head.w + 2 + text_width(tiny_font(), frogs_hurt) // 2, 66)
     box(44, 74, 37, 16)
     box(83, 74, 35, 16)
     label('SCORE', 80, 93)
@@ -451,10 +473,4 @@ def hud():
                 img.put(78 + x, 208 + y, shade('grey', 2) if y < 2 else shade('grey', 3))
             elif y in (2, 4):
                 img.put(78 + x, 208 + y, shade('danger', 6))
-    # leaves hanging over the edge of the map
-    for x, y0, h in ((38, 0, 16), (35, 0, 9), (39, 226, 14), (36, 232, 8)):
-        for y in range(y0, y0 + h):
-            img.put(x, y, shade('reed', 3))
-            img.put(x + 1, y, shade('reed', 4))
-        img.put(x, y0 + h if y0 == 0 else y0, shade('reed', 2))
     return img
