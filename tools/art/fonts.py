@@ -13,15 +13,21 @@ DIGITS = '0123456789'
 TEXT_SHADOW = shade('frog0', 5)
 
 
+# Capitals are gold and the rest pale: a line in capitals (the pause) stands out as the game's
+# voice, and in a line of text the capitals pick out its names (GFX, SFX, Mirefen).
+TEXT_PALE_RAMP = [shade('grey', 0), shade('grey', 0), shade('grey', 1), shade('straw', 0), shade('straw', 0),
+                  shade('straw', 1), shade('straw', 1), shade('straw', 2), shade('straw', 2)]
+TEXT_GOLD_RAMP = [shade('gold', 0), shade('gold', 1), shade('gold', 1), shade('gold', 2), shade('gold', 2),
+                  shade('gold', 2), shade('gold', 3), shade('gold', 3), shade('gold', 3)]
+
+
 def _text_glyph(ch):
-    """Text font: narrow pale letters lit from above, four pixels wide (a line of the pause text
-    must fit the map), with a drop shadow below and to the right."""
+    """Text font: narrow letters lit from above, four pixels wide (a line of the pause text must
+    fit the map), with a drop shadow below and to the right."""
     g = narrow(ch)
     w = len(g[0])
     ink = [[c == '#' for c in r] for r in g] + [[False] * w] * (9 - len(g))
-    ramp = [shade('grey', 0), shade('grey', 0), shade('grey', 1), shade('straw', 0),
-            shade('straw', 0), shade('straw', 1), shade('straw', 1), shade('straw', 2),
-            shade('straw', 2)]
+    ramp = TEXT_GOLD_RAMP if ch.isupper() else TEXT_PALE_RAMP
     out = Canvas(w + 1, 10)
     for y in range(9):
         for x in range(w):

@@ -228,11 +228,12 @@ BOLD = {
 }
 
 # Large lettering turns every ink pixel into a block, and blocks that touch only at a corner fall
-# apart; these shapes join their diagonal strokes edge to edge (and keep M and N apart).
+# apart; these shapes join their diagonal strokes edge to edge (and keep M and N apart). R's leg
+# takes one step out from the bowl and runs straight down: a staircase of blocks reads as a crack.
 BIG = {
     'M': ['#...#', '##.##', '#####', '#.#.#', '#...#', '#...#', '#...#'],
     'N': ['#...#', '##..#', '###.#', '#.###', '#..##', '#...#', '#...#'],
-    'R': ['####.', '#...#', '#...#', '####.', '#.##.', '#..##', '#...#'],
+    'R': ['####.', '#...#', '#...#', '####.', '#..##', '#...#', '#...#'],
     'V': ['#...#', '#...#', '#...#', '##.##', '.#.#.', '.###.', '..#..'],
 }
 

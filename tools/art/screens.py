@@ -50,7 +50,8 @@ def frog_picture(variant, k):
     return scaled(cropped(mascot(variant)), k)
 
 
-def lily_pad(img, cx, cy, rx, ry, notch=True):
+def lily_pad(img, cx, cy, rx, ry, notch=True, light=-1):
+    """A lily pad lit on its far edge from the side light gives: -1 the left, +1 the right."""
     for y in range(int(cy - ry), int(cy + ry) + 1):
         for x in range(int(cx - rx), int(cx + rx) + 1):
             dx, dy = (x - cx) / rx, (y - cy) / ry
@@ -59,7 +60,7 @@ def lily_pad(img, cx, cy, rx, ry, notch=True):
             if notch and dy < 0 and abs(dx) < 0.12 - dy * 0.1 and dy < -0.1:
                 continue
             edge = dx * dx + dy * dy > 0.7
-            k = 1 if dy < -0.4 and dx < 0 else 2 if not edge else 3 if dy < 0.3 else 4
+            k = 1 if dy < -0.4 and dx * light > 0 else 2 if not edge else 3 if dy < 0.3 else 4
             img.put(x, y, shade('reed', k))
     for x in range(int(cx - rx) + 1, int(cx + rx)):
         if img.get(x, int(cy + ry)) == 0 or True:
@@ -139,9 +140,12 @@ def title():
             img.put(x, y, shade('sky', 4))
             if x0 + 4 < x < x1 - 6:
                 img.put(x, y + 1, shade('sky', 5))
-    # the far bank: a line of dark trees over a strip of mist
+    # the far bank: a line of dark trees over a strip of mist, opening in the middle onto a low
+    # shore, where the thanks card writes its first line over the sky
     for x in range(320):
         h = 6 + int(4 * math.sin(x * 0.09) + 3 * math.sin(x * 0.23 + 1) + 2 * math.sin(x * 0.61))
+        opening = min(1.0, max(0.0, (abs(x - 160) - 48) / 40.0))
+        h = 1 + int(round((h - 1) * opening)) + (1 if (x * 7) % 11 == 0 else 0)
         for y in range(horizon - h, horizon + 2):
             img.put(x, y, shade('reed', 7) if y < horizon else shade('peat', 5))
     # water: the sky mirrored and darkened, broken by ripples
@@ -160,10 +164,11 @@ def title():
         for x in range(300 - half + off, 300 + half + off):
             img.put(x, y, shade('sky', 1) if y < horizon + 40 else shade('sky', 3))
     # lily pads away from the menu, a mascot frog on the largest one
+    # everything here is lit from the right, by the moon
     for cx, cy, rx, ry in ((30, 226, 20, 6), (200, 232, 16, 4), (230, 140, 11, 3), (40, 128, 9, 2)):
-        lily_pad(img, cx, cy, rx, ry)
-    lily_pad(img, 250, 206, 40, 10)
-    frog = frog_picture(0, 3)
+        lily_pad(img, cx, cy, rx, ry, light=1)
+    lily_pad(img, 250, 206, 40, 10, light=1)
+    frog = frog_picture(0, 3).mirrored()
     img.blit(frog, 250 - frog.w // 2, 206 - frog.h + 4)
     for x, y in ((222, 200), (224, 201), (223, 199)):
         img.put(x, y, shade('bloom', 1))
@@ -177,7 +182,7 @@ def title():
                        shade('frog0', 6), rim=shade('grey', 9))
     lx, ly = 160 - logo.w // 2, 20
     img.blit(logo, lx, ly)
-    perched = cropped(mascot(1))
+    perched = cropped(mascot(1)).mirrored()
     img.blit(perched, lx + 3 + 5 * 5 * 2 + 2, ly - perched.h + 4)
     subtitle = outlined_text(text_font(), 'keep off the poisoned ground', shade('sky', 9))
     img.blit(subtitle, 160 - subtitle.w // 2, ly + logo.h + 3)
@@ -337,6 +342,8 @@ def splash_second():
     own = {shade('grey', 0): ramp_index('night', 1.0), TEXT_SHADOW: ramp_index('night', 0.0)}
     for k in range(3):
         own[shade('straw', k)] = ramp_index('glow', 0.95 - 0.15 * k)
+    for k in range(4):  # the capitals' gold
+        own[shade('gold', k)] = ramp_index('glow', 0.9 - 0.12 * k)
     for text, y in (('The fen is poisoned.', 20), ('Watch your step.', 34)):
         line = Canvas(text_width(font, text), 10)
         draw_text(line, font, text, 0, 0)
