@@ -277,6 +277,47 @@ def poison_pool(img, cx, cy, rx, ry):
         img.put(x, y - 1, ramp_index('poison', 0.8))
 
 
+def moon_path(img, rnd, mx, horizon):
+    """The moon's path on the water: broken glints, widest and brightest near the far bank, the
+    rows of ripples at uneven spacing, each a few dashes of its own lengths, wandering a little
+    from side to side, so it shimmers instead of standing as a ladder."""
+    y = horizon + 2
+    while y < 236:
+        depth = (y - horizon) / (236 - horizon)
+        half = 20 - 14 * depth + rnd.uniform(-3, 3)
+        centre = mx + 3 * math.sin(y * 0.45) + rnd.uniform(-2, 2)
+        x = centre - half + rnd.uniform(0, 3)
+        while x < centre + half:
+            dash = rnd.randrange(2, 9 if depth < 0.4 else 6)
+            bright = 0.92 - 0.12 * depth - 0.1 * abs(x - centre) / half + rnd.uniform(-0.04, 0.04)
+            for xx in range(int(x), int(x) + dash):
+                img.put(xx, y, ramp_index('night', bright))
+            x += dash + rnd.randrange(1, 5)
+        y += rnd.choice((1, 2, 2, 3)) + int(2 * depth)
+
+
+def night_reed(img, x, h, lean, bend, cattail, moon_x):
+    """A reed in silhouette, h pixels tall from the bottom edge: three pixels wide at its foot,
+    two in the middle, one at the tip, curving as it leans (bend: pixels its tip swings aside), its
+    edge toward the moon (at column moon_x) a shade lighter. A cattail head sits under the tip of
+    some."""
+    def column(k):  # the stalk's left column k pixels above the bottom edge
+        t = k / h
+        return int(round(x + lean * k + bend * t * t))
+    for k in range(h):
+        t = k / h
+        width = 3 if t < 0.35 else 2 if t < 0.75 else 1
+        xx = column(k)
+        moon_side = 0 if xx > moon_x else width - 1
+        for dx in range(width):
+            lit = width > 1 and dx == moon_side
+            img.put(xx + dx, 240 - k, ramp_index('leaf', 0.1 if lit else 0.02))
+    if cattail:
+        for k in range(h - 14, h - 5):
+            for dx in range(-1, 2):
+                img.put(column(k) + dx, 240 - k, ramp_index('leaf', 0.15))
+
+
 def splash_second():
     """A moonlit fen at night, in a palette of its own, with the game's warning."""
     img = Canvas(320, 240)
@@ -312,27 +353,14 @@ def splash_second():
             if (y + x // 7) % 5 == 0:
                 t += 0.06
             img.put(x, y, ramp_index('night', t))
-    for y in range(horizon + 2, 236, 2):  # moon path on the water
-        w = 22 - (y - horizon) // 6
-        off = rnd.randrange(-3, 4)
-        for x in range(mx - w + off, mx + w + off):
-            if rnd.random() < 0.7:
-                img.put(x, y, ramp_index('night', 0.9))
+    moon_path(img, rnd, mx, horizon)
     # poison pools glowing among the reeds in front
     for cx, cy, rx, ry in ((250, 214, 40, 8), (40, 228, 30, 6)):
         poison_pool(img, cx, cy, rx, ry)
-    for i in range(30):  # reed silhouettes
+    for i in range(30):
         x = rnd.randrange(320) if i > 8 else 180 + i * 16
-        h = rnd.randrange(30, 110)
-        lean = rnd.uniform(-0.2, 0.2)
-        for k in range(h):
-            xx = int(x + lean * k)
-            img.put(xx, 240 - k, ramp_index('leaf', 0.02))
-            img.put(xx + 1, 240 - k, ramp_index('leaf', 0.08))
-        if i % 3 == 0:
-            for k in range(h - 10, h):
-                for dx in range(-1, 3):
-                    img.put(int(x + lean * k) + dx, 240 - k, ramp_index('leaf', 0.15))
+        night_reed(img, x, rnd.randrange(30, 110), rnd.uniform(-0.1, 0.1), rnd.uniform(-6, 6),
+                   cattail=i % 3 == 0, moon_x=mx)
     for _ in range(26):  # fireflies
         x, y = rnd.randrange(10, 310), rnd.randrange(100, 230)
         img.put(x, y, ramp_index('glow', 1.0))
