@@ -483,17 +483,17 @@ def hud():
     # the warning, at the bottom: a strip of the poisoned ground the player must not stand on
     label('KEEP OFF', 80, 190)
     box(44, 198, 74, 26)
+    # as the field shows it: the ooze over the moss, swelling raggedly over it at the top, its
+    # dark lip at the bottom
+    img.rect(45, 199, 72, 24, shade('moss', 3))
     for x in range(45, 117):
-        for y in range(199, 223):
-            img.put(x, y, shade('bog', 4) if (x * 3 + y * 5) % 7 else shade('bog', 5))
-    for x in range(45, 117):
-        wob = int(round(1.4 * math.sin(x * 0.35) + 0.8 * math.sin(x * 0.9 + 1)))
-        top, bottom = 205 + wob, 216 - wob // 2
-        for y in range(top, bottom + 1):
-            c = shade('danger', 5) if y == top else shade('danger', 2) if y <= top + 2 else \
-                shade('danger', 4) if y >= bottom - 1 else shade('danger', 3)
-            img.put(x, y, c)
-        img.put(x, bottom + 1, shade('danger', 6))
+        top = 204 - (1 if (x * 7) % 5 < 2 else 0)
+        for y in range(top, 217):
+            img.put(x, y, shade('danger', 3))
+        img.put(x, 217, shade('danger', 4))
+        img.put(x, 218, shade('danger', 6))
+    for x, y, n in ((50, 207, 3), (84, 213, 4), (108, 206, 2)):  # gloss on its surface
+        img.rect(x, y, n, 1, shade('danger', 2))
     for x, y in ((56, 209), (92, 211), (104, 208)):
         img.put(x, y, shade('danger', 0))
         img.put(x + 1, y, shade('danger', 1))

@@ -191,11 +191,12 @@ def tile_marigolds():
             for dx, ch in enumerate(row):
                 if ch in keys:
                     cell(img, x + dx, y + dy, keys[ch])
-    flower = [(0, -1, ('straw', 1)), (-1, 0, ('straw', 1)), (1, 0, ('straw', 2)), (0, 1, ('straw', 3)),
-              (0, 0, ('gold', 4))]
-    for x, y in ((4, 6), (9, 6), (7, 10)):
-        for dx, dy, c in flower:
-            cell(img, x + dx, y + dy, shade(*c))
+    flower = [['straw', 1, 'straw', 0, 'straw', 1], ['straw', 0, 'gold', 4, 'straw', 2],
+              ['straw', 2, 'straw', 2, 'straw', 3]]  # a round cup lit on its upper left
+    for x, y in ((3, 5), (8, 5), (6, 9)):
+        for dy, row in enumerate(flower):
+            for dx in range(3):
+                cell(img, x + dx, y + dy, shade(row[2 * dx], row[2 * dx + 1]))
     cushions(img, 16, 2, ((1, 1, 14, 13),))
     blades(img, ((12, 1),))
     return img
