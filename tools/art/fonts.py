@@ -8,10 +8,9 @@ DIGITS = '0123456789'
 
 
 # The text font's drop shadow: a deep green, the fen's own colour, which still shows beside the
-# pale letters where they stand on the darkest ground (the pause band, the thanks card, the HUD's
-# boxes), as a black shadow does not; it is the card's accent too.
+# letters where they stand on the darkest ground (the pause band, the thanks card, the HUD's
+# boxes), as a black shadow does not.
 TEXT_SHADOW = shade('frog0', 5)
-
 
 # Capitals are gold and the rest pale: a line in capitals (the pause) stands out as the game's
 # voice, and in a line of text the capitals pick out its names (GFX, SFX, Mirefen).

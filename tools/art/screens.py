@@ -2,7 +2,8 @@
 import math
 
 from canvas import Canvas, seeded
-from fonts import TEXT_SHADOW, big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width, tiny_font
+from fonts import (TEXT_SHADOW, big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width,
+                   tiny_font)
 from palette import shade
 from walkers import mascot
 
@@ -163,8 +164,7 @@ def title():
         off = rnd.randrange(-2, 3)
         for x in range(300 - half + off, 300 + half + off):
             img.put(x, y, shade('sky', 1) if y < horizon + 40 else shade('sky', 3))
-    # lily pads away from the menu, a mascot frog on the largest one
-    # everything here is lit from the right, by the moon
+    # lily pads away from the menu, a mascot frog on the largest one, lit from the right by the moon
     for cx, cy, rx, ry in ((30, 226, 20, 6), (200, 232, 16, 4), (230, 140, 11, 3), (40, 128, 9, 2)):
         lily_pad(img, cx, cy, rx, ry, light=1)
     lily_pad(img, 250, 206, 40, 10, light=1)
@@ -417,8 +417,8 @@ def frog_head():
 
 def hud():
     """The panel on the right of the play screen, drawn at (200, 0). Its left 40 columns lie over
-    the map and stay transparent: nothing of the panel covers the field; the numbers are printed by the game into the
-    dark boxes: time (right edge 78, row 78), the frogs hurt, which stay 0 because nothing in the
+    the map and stay transparent, so nothing of the panel covers the field. The numbers are printed
+    by the game into the dark boxes: time (right edge 78, row 78), the frogs hurt, which stay 0 because nothing in the
     marsh hurts a frog (116, 78), score (116, 104) and the high score in the small font (116, 133).
     Each box is as far above its digits as below them: the large digits fill rows 0-7 of their
     line, the small ones rows 0-4."""
@@ -461,12 +461,11 @@ def hud():
     img.blit(marsh_window(72, 36), 45, 22)
 
     label('TIME', 62, 66)
-    # the frogs hurt: a frog's head for the word, so the label fits over its narrow box
-    frogs_hurt = 'HURT'
-    head = frog_head()
-    left = 100 - (head.w + 2 + text_width(tiny_font(), frogs_hurt)) // 2
+    # the frogs hurt: a frog's head stands for the word "FROGS", so the label fits over its box
+    head, hurt = frog_head(), text_width(tiny_font(), 'HURT')
+    left = 100 - (head.w + 2 + hurt) // 2
     img.blit(head, left, 66)
-    label(frogs_hurt, left + head.w + 2 + text_width(tiny_font(), frogs_hurt) // 2, 66)
+    label('HURT', left + head.w + 2 + hurt // 2, 66)
     box(44, 74, 37, 16)
     box(83, 74, 35, 16)
     label('SCORE', 80, 93)

@@ -225,10 +225,11 @@ def tile_plank():
 # --- marked ground ------------------------------------------------------------------------------
 
 OOZE = shade('danger', 3)
-OOZE_FACE = shade('danger', 4)   # the front of the ooze where it stands over the moss below it
+OOZE_FACE = shade('danger', 4)  # the front of the ooze where it stands over the moss below it
 OOZE_FOOT = shade('danger', 6)
-LIP_ROWS = 2                     # the lip's rows at the bottom of the cell
-SWELL_ROWS = 2                   # rows of ooze standing over the cell above, all along it
+# Rows of ooze standing over the cell above, all along it: the lip at the bottom of a cell takes
+# as many rows, so that in a pool the swell of the tile below covers the whole of it.
+SWELL_ROWS = 2
 
 
 def ooze(seed):
@@ -241,7 +242,7 @@ def ooze(seed):
     img = Canvas(W, H)
     img.rect(0, TOP, W, 16, OOZE)
     for x in range(16):
-        cell(img, x, 16 - LIP_ROWS, OOZE_FACE if hash01(x, 1, seed) < 0.7 else OOZE)
+        cell(img, x, 16 - SWELL_ROWS, OOZE_FACE if hash01(x, 1, seed) < 0.7 else OOZE)
         cell(img, x, 15, OOZE_FOOT)
         for y in range(SWELL_ROWS):
             img.put(x, TOP - 1 - y, OOZE)
