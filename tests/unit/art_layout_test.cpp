@@ -1,11 +1,15 @@
 // art_layout_test.cpp -- the pictures of the built graphics archive where the game draws them:
-// ground tiles that leave the tile above alone, and the bonus banner and game-over sprite centred
-// on the map, clear of the HUD.
+// ground tiles that leave the tile above alone, the bonus banner and game-over sprite centred on
+// the map, clear of the HUD, the HUD clear of the map, and the pause texts on the map.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include "gfx_data.h"
+#include "play/game.h"
+#include "play/pause.h"
+#include "shell/archive.h"
+#include "shell/display.h"
 
 namespace {
 
@@ -104,6 +108,44 @@ TEST_F(ArtLayout, GameOverSpriteCentresOnTheMap)
    opaque_columns(&first, &last);
    EXPECT_LT(last, MAP_W);
    EXPECT_NEAR((first + last) / 2.0, MAP_W / 2.0, 2.0) << first << ".." << last;
+}
+
+// The HUD panel is drawn over the map's right edge, after the actors: anything of it left of the
+// map's last column would cover the field and whatever walks there.
+TEST_F(ArtLayout, HudPanelKeepsOffTheMap)
+{
+   clear_bitmap(screen_);
+   draw_sprite(screen_, picture(GFX_HUD), 200, 0);
+   int first, last;
+   opaque_columns(&first, &last);
+   EXPECT_GE(first, MAP_W);
+}
+
+// The pause overlay as the game draws it, with the built text font: both lines centred on the
+// map's middle stay on the map, clear of the HUD's frame.
+TEST_F(ArtLayout, PauseTextsStayOnTheMap)
+{
+   DATAFILE *saved_data = gfx_data;
+   BITMAP *saved_buffer = back_buffer;
+   gfx_data = data;
+   back_buffer = screen_;
+   create_light_table(&light_table, (RGB *)data[GFX_GAME_PAL].dat, 0, 0, 0, nullptr);
+   clear_bitmap(screen_);
+   pause_ticks = 7;  // the band fully open
+   draw_pause_overlay();
+   pause_ticks = 0;
+   solid_mode();
+   const int band = getpixel(screen_, 0, 120);  // the darkened empty buffer beside the words
+   int first = screen_->w, last = -1;
+   for (int y = 0; y < screen_->h; y++)
+      for (int x = 0; x < screen_->w; x++)
+         if (getpixel(screen_, x, y) != band && getpixel(screen_, x, y) != 0) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+         }
+   gfx_data = saved_data;
+   back_buffer = saved_buffer;
+   EXPECT_LT(last, MAP_W - 4) << "the pause texts run from column " << first << " to " << last;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // built_sounds_test.cpp -- every sound of the built sound archive, loaded and decoded as the game
 // does it: none clips, none carries an offset, effects are short, the in-game music is long and
-// not flat, both music pieces loop without a click, and the effects are balanced against the music
-// and against each other.
+// not flat, both music pieces loop without a click, the landing thump is heard on small speakers,
+// and the effects are balanced against the music and against each other.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -161,8 +161,10 @@ const double WINDOW_SECONDS = 0.1;  // loudness is judged over a tenth of a seco
 // Where an effect's loudest tenth of a second may stand against the music's loud level (the 90th
 // percentile of its tenths): above it to be heard, not so far above that it startles.
 const double MOST_ABOVE_MUSIC = 10.0, MOST_BELOW_MUSIC = 6.0;
-// How far an effect may sound from the middle of all the effects, A-weighted.
-const double BAND_AROUND_MEDIAN = 6.0;
+// As the ear weighs them (A-weighted): how far an effect may sound from the mean of all the
+// effects, and where each may stand against the music's loud level, weighted the same way.
+const double BAND_AROUND_MEAN = 2.5;
+const double LEAST_HEARD_ABOVE_MUSIC = 4.0, MOST_HEARD_ABOVE_MUSIC = 12.0;
 
 // Effects the game plays (object 5 is loaded but never played).
 std::vector<int> played_effects()
@@ -263,11 +265,15 @@ TEST_F(BuiltSounds, EffectsStandWithinTheirBandAgainstTheMusic)
    }
 }
 
-// As the ear weighs them: no effect sounds far from the others, the two frog calls that the game
-// picks between sound alike, and the great events (death, game over, a new high score) are not
-// among the quiet ones.
-TEST_F(BuiltSounds, EffectsSoundInBalanceWithEachOther)
+// As the ear weighs them: every effect sounds close to the others and clearly over the music
+// without startling, the two frog calls that the game picks between sound alike, and the great
+// events (death, game over, a new high score) are not among the quiet ones.
+TEST_F(BuiltSounds, EffectsSoundInBalanceWithEachOtherAndTheMusic)
 {
+   const SAMPLE *music = get_sample(SFX_MUSIC_GAME);
+   ASSERT_NE(music, nullptr);
+   double music_heard =
+      percentile(window_levels(a_weighted(mono_of(music), music->freq), music->freq), 0.9);
    std::map<int, double> heard;
    std::vector<double> all;
    for (int i : played_effects()) {
@@ -276,13 +282,94 @@ TEST_F(BuiltSounds, EffectsSoundInBalanceWithEachOther)
       heard[i] = loudest(window_levels(a_weighted(mono_of(spl), spl->freq), spl->freq));
       all.push_back(heard[i]);
    }
-   double median = percentile(all, 0.5);
-   for (auto [i, level] : heard)
-      EXPECT_NEAR(level, median, BAND_AROUND_MEDIAN) << "sound " << i;
+   double mean = 0.0;
+   for (double level : all)
+      mean += level / all.size();
+   for (auto [i, level] : heard) {
+      EXPECT_NEAR(level, mean, BAND_AROUND_MEAN) << "sound " << i;
+      double over = level + DEFAULT_EFFECTS_OVER_MUSIC - music_heard;
+      EXPECT_GE(over, LEAST_HEARD_ABOVE_MUSIC) << "sound " << i;
+      EXPECT_LE(over, MOST_HEARD_ABOVE_MUSIC) << "sound " << i;
+   }
    EXPECT_NEAR(heard[SFX_FROG_CALL_A], heard[SFX_FROG_CALL_B], 1.5);
+   double median = percentile(all, 0.5);
    for (int i : {SFX_DEATH, SFX_GAME_OVER, SFX_HIGH_SCORE})
       EXPECT_GE(heard[i], median) << "sound " << i;
    EXPECT_GE(heard[SFX_HIGH_SCORE], heard[SFX_BONUS] - 1.0) << "a new high score is the greater";
+}
+
+// --- The landing thump --------------------------------------------------------------------------
+
+// The power spectrum of x (a Hann window over it when asked), bins 0 .. n/2 of a plain DFT, and
+// the width of a bin in Hz. The sounds are short, so the plain sum is quick enough.
+std::vector<double> power_spectrum(const std::vector<double> &x, double rate, bool hann,
+                                   double *bin_hz)
+{
+   const double pi = 3.14159265358979323846;
+   size_t n = x.size();
+   std::vector<double> power(n / 2 + 1);
+   for (size_t k = 0; k < power.size(); k++) {
+      std::complex<double> sum = 0.0;
+      for (size_t i = 0; i < n; i++) {
+         double w = hann ? 0.5 - 0.5 * std::cos(2.0 * pi * i / (n - 1)) : 1.0;
+         sum += w * x[i] * std::polar(1.0, -2.0 * pi * k * i / n);
+      }
+      power[k] = std::norm(sum) * (k == 0 || 2 * k == n ? 1.0 : 2.0);
+   }
+   *bin_hz = rate / n;
+   return power;
+}
+
+// The share of x's energy below a frequency.
+double share_below(const std::vector<double> &x, double rate, double hz)
+{
+   double bin_hz, below = 0.0, all = 0.0;
+   std::vector<double> power = power_spectrum(x, rate, false, &bin_hz);
+   for (size_t k = 0; k < power.size(); k++) {
+      all += power[k];
+      if (k * bin_hz < hz)
+         below += power[k];
+   }
+   return below / all;
+}
+
+const double TONE_FRAME_SECONDS = 0.04;
+const double TONE_PEAK_SHARE = 0.8;  // a frame whose one peak holds more than this is a pure tone
+
+// The longest run, in seconds, of frames in which one spectral peak (its bin and the two beside
+// it, where a windowed sine spreads) holds most of the frame's energy: a tone held that long
+// sounds as a note, out of key with the music at the game's random pitch.
+double longest_pure_tone(const std::vector<double> &x, double rate)
+{
+   size_t frame = static_cast<size_t>(TONE_FRAME_SECONDS * rate);
+   int run = 0, longest = 0;
+   for (size_t at = 0; at + frame <= x.size(); at += frame) {
+      double bin_hz;
+      std::vector<double> power = power_spectrum(
+         std::vector<double>(x.begin() + at, x.begin() + at + frame), rate, true, &bin_hz);
+      size_t top = std::max_element(power.begin(), power.end()) - power.begin();
+      double peak = 0.0, all = 0.0;
+      for (size_t k = 0; k < power.size(); k++) {
+         all += power[k];
+         if (k + 1 >= top && k <= top + 1)
+            peak += power[k];
+      }
+      run = all > 0.0 && peak > TONE_PEAK_SHARE * all ? run + 1 : 0;
+      longest = std::max(longest, run);
+   }
+   return longest * TONE_FRAME_SECONDS;
+}
+
+// A bouncer's landing is the cue heard most often in play. A laptop speaker gives back almost
+// nothing below 100 Hz, and a long low sine is a note rather than a thump: the landing must carry
+// its weight above that, and hold no tone longer than a few frames.
+TEST_F(BuiltSounds, LandingThumpIsHeardOnSmallSpeakers)
+{
+   const SAMPLE *spl = get_sample(SFX_BOUNCER_LAND);
+   ASSERT_NE(spl, nullptr);
+   std::vector<double> thump = mono_of(spl);
+   EXPECT_LE(share_below(thump, spl->freq, 100.0), 0.15) << "share of the energy below 100 Hz";
+   EXPECT_LE(longest_pure_tone(thump, spl->freq), 0.12) << "seconds of one pure tone";
 }
 
 }  // namespace

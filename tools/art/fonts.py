@@ -1,27 +1,40 @@
 """fonts.py -- builds the three game fonts from the hand-drawn letter shapes, and draws text with
 them into pictures (the HUD labels, the splash and title lettering use the same letters)."""
 from canvas import Canvas
-from glyphs import BASE, BIG, BOLD, TINY, rows
+from glyphs import BASE, BIG, BOLD, TINY, narrow, rows
 from palette import shade
 
 DIGITS = '0123456789'
 
 
+# The text font's drop shadow: a deep green, the fen's own colour, which still shows beside the
+# letters where they stand on the darkest ground (the pause band, the thanks card, the HUD's
+# boxes), as a black shadow does not.
+TEXT_SHADOW = shade('frog0', 5)
+
+# Capitals are gold and the rest pale: a line in capitals (the pause) stands out as the game's
+# voice, and in a line of text the capitals pick out its names (GFX, SFX, Mirefen).
+TEXT_PALE_RAMP = [shade('grey', 0), shade('grey', 0), shade('grey', 1), shade('straw', 0), shade('straw', 0),
+                  shade('straw', 1), shade('straw', 1), shade('straw', 2), shade('straw', 2)]
+TEXT_GOLD_RAMP = [shade('gold', 0), shade('gold', 1), shade('gold', 1), shade('gold', 2), shade('gold', 2),
+                  shade('gold', 2), shade('gold', 3), shade('gold', 3), shade('gold', 3)]
+
+
 def _text_glyph(ch):
-    """Text font: pale letters lit from above with a dark drop shadow, readable on any ground."""
-    g = rows(BASE, ch, 9)
+    """Text font: narrow letters lit from above, four pixels wide (a line of the pause text must
+    fit the map), with a drop shadow below and to the right."""
+    g = narrow(ch)
     w = len(g[0])
-    ramp = [shade('grey', 0), shade('grey', 0), shade('grey', 1), shade('straw', 0),
-            shade('straw', 0), shade('straw', 1), shade('straw', 1), shade('straw', 2),
-            shade('straw', 2)]
-    out = Canvas(w + 2, 10)
+    ink = [[c == '#' for c in r] for r in g] + [[False] * w] * (9 - len(g))
+    ramp = TEXT_GOLD_RAMP if ch.isupper() else TEXT_PALE_RAMP
+    out = Canvas(w + 1, 10)
     for y in range(9):
         for x in range(w):
-            if g[y][x]:
-                out.put(x + 1, y + 1, shade('grey', 9))
+            if ink[y][x]:
+                out.put(x + 1, y + 1, TEXT_SHADOW)
     for y in range(9):
         for x in range(w):
-            if g[y][x]:
+            if ink[y][x]:
                 out.put(x, y, ramp[y])
     return out
 

@@ -1,7 +1,8 @@
 """glyphs.py -- the letter shapes of the game's fonts, drawn by hand.
 
 BASE: a 5x7 alphabet (cap height 7, baseline on row 6, descenders on rows 7-8) from which the
-text font and the menu font are built. TINY: a 3x5 alphabet for the small mono font. '#' is ink.
+text font and the menu font are built; the text font takes its letters four pixels wide (see
+narrow). TINY: a 3x5 alphabet for the small mono font. '#' is ink.
 """
 
 BASE = {
@@ -227,10 +228,52 @@ BOLD = {
 }
 
 # Large lettering turns every ink pixel into a block, and blocks that touch only at a corner fall
-# apart; these shapes join their diagonal strokes edge to edge (and keep M and N apart).
+# apart; these shapes join their diagonal strokes edge to edge (and keep M and N apart). R's leg
+# takes one step out from the bowl and runs straight down: a staircase of blocks reads as a crack.
 BIG = {
     'M': ['#...#', '##.##', '#####', '#.#.#', '#...#', '#...#', '#...#'],
     'N': ['#...#', '##..#', '###.#', '#.###', '#..##', '#...#', '#...#'],
-    'R': ['####.', '#...#', '#...#', '####.', '#.##.', '#..##', '#...#'],
+    'R': ['####.', '#...#', '#...#', '####.', '#..##', '#...#', '#...#'],
     'V': ['#...#', '#...#', '#...#', '##.##', '.#.#.', '.###.', '..#..'],
 }
+
+
+# The text font's four-pixel letters where the five-pixel ones have no column to spare: their
+# diagonals and middle strokes redrawn. Letters that cannot lose a column (M, W, m, w and a few
+# signs) keep five.
+NARROW = {
+    ' ': ['..'] * 7,
+    '0': ['.##.', '#..#', '#..#', '#..#', '#..#', '#..#', '.##.'],
+    '2': ['.##.', '#..#', '...#', '..#.', '.#..', '#...', '####'],
+    '4': ['..#.', '.##.', '#.#.', '#.#.', '####', '..#.', '..#.'],
+    '7': ['####', '...#', '...#', '..#.', '.#..', '.#..', '.#..'],
+    '?': ['.##.', '#..#', '...#', '..#.', '.#..', '....', '.#..'],
+    'J': ['.###', '..#.', '..#.', '..#.', '..#.', '#.#.', '.#..'],
+    'K': ['#..#', '#..#', '#.#.', '##..', '#.#.', '#..#', '#..#'],
+    'N': ['#..#', '##.#', '##.#', '#.##', '#.##', '#..#', '#..#'],
+    'Q': ['.##.', '#..#', '#..#', '#..#', '#..#', '#.#.', '.#.#'],
+    'R': ['###.', '#..#', '#..#', '###.', '#.#.', '#..#', '#..#'],
+    'T': ['###', '.#.', '.#.', '.#.', '.#.', '.#.', '.#.'],
+    'V': ['#..#', '#..#', '#..#', '#..#', '#..#', '.##.', '.##.'],
+    'X': ['#..#', '#..#', '.##.', '.##.', '.##.', '#..#', '#..#'],
+    'Y': ['#.#', '#.#', '#.#', '.#.', '.#.', '.#.', '.#.'],
+    'Z': ['####', '...#', '..#.', '..#.', '.#..', '#...', '####'],
+    'v': ['....', '....', '#..#', '#..#', '#..#', '.##.', '.##.'],
+}
+
+
+def narrow(ch):
+    """The letter four pixels wide: drawn so in NARROW, or BASE's five-pixel letter with a column
+    dropped that repeats its neighbour (the middle bar of an E, the side of an O)."""
+    if ch in NARROW:
+        return NARROW[ch]
+    g = BASE[ch]
+    w = max(len(r) for r in g)
+    padded = [r.ljust(w, '.') for r in g]
+    if w < 5:
+        return padded
+    cols = [''.join(r[x] for r in padded) for x in range(w)]
+    for x in (2, 1, 3):
+        if cols[x] in (cols[x - 1], cols[x + 1]):
+            return [r[:x] + r[x + 1:] for r in padded]
+    return padded

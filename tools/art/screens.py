@@ -2,7 +2,8 @@
 import math
 
 from canvas import Canvas, seeded
-from fonts import big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width, tiny_font
+from fonts import (TEXT_SHADOW, big_letters, draw_text, draw_text_centred, menu_font, text_font, text_width,
+                   tiny_font)
 from palette import shade
 from walkers import mascot
 
@@ -50,7 +51,8 @@ def frog_picture(variant, k):
     return scaled(cropped(mascot(variant)), k)
 
 
-def lily_pad(img, cx, cy, rx, ry, notch=True):
+def lily_pad(img, cx, cy, rx, ry, notch=True, light=-1):
+    """A lily pad lit on its far edge from the side light gives: -1 the left, +1 the right."""
     for y in range(int(cy - ry), int(cy + ry) + 1):
         for x in range(int(cx - rx), int(cx + rx) + 1):
             dx, dy = (x - cx) / rx, (y - cy) / ry
@@ -59,7 +61,7 @@ def lily_pad(img, cx, cy, rx, ry, notch=True):
             if notch and dy < 0 and abs(dx) < 0.12 - dy * 0.1 and dy < -0.1:
                 continue
             edge = dx * dx + dy * dy > 0.7
-            k = 1 if dy < -0.4 and dx < 0 else 2 if not edge else 3 if dy < 0.3 else 4
+            k = 1 if dy < -0.4 and dx * light > 0 else 2 if not edge else 3 if dy < 0.3 else 4
             img.put(x, y, shade('reed', k))
     for x in range(int(cx - rx) + 1, int(cx + rx)):
         if img.get(x, int(cy + ry)) == 0 or True:
@@ -139,9 +141,12 @@ def title():
             img.put(x, y, shade('sky', 4))
             if x0 + 4 < x < x1 - 6:
                 img.put(x, y + 1, shade('sky', 5))
-    # the far bank: a line of dark trees over a strip of mist
+    # the far bank: a line of dark trees over a strip of mist, opening in the middle onto a low
+    # shore, where the thanks card writes its first line over the sky
     for x in range(320):
         h = 6 + int(4 * math.sin(x * 0.09) + 3 * math.sin(x * 0.23 + 1) + 2 * math.sin(x * 0.61))
+        opening = min(1.0, max(0.0, (abs(x - 160) - 48) / 40.0))
+        h = 1 + int(round((h - 1) * opening)) + (1 if (x * 7) % 11 == 0 else 0)
         for y in range(horizon - h, horizon + 2):
             img.put(x, y, shade('reed', 7) if y < horizon else shade('peat', 5))
     # water: the sky mirrored and darkened, broken by ripples
@@ -159,11 +164,11 @@ def title():
         off = rnd.randrange(-2, 3)
         for x in range(300 - half + off, 300 + half + off):
             img.put(x, y, shade('sky', 1) if y < horizon + 40 else shade('sky', 3))
-    # lily pads away from the menu, a mascot frog on the largest one
+    # lily pads away from the menu, a mascot frog on the largest one, lit from the right by the moon
     for cx, cy, rx, ry in ((30, 226, 20, 6), (200, 232, 16, 4), (230, 140, 11, 3), (40, 128, 9, 2)):
-        lily_pad(img, cx, cy, rx, ry)
-    lily_pad(img, 250, 206, 40, 10)
-    frog = frog_picture(0, 3)
+        lily_pad(img, cx, cy, rx, ry, light=1)
+    lily_pad(img, 250, 206, 40, 10, light=1)
+    frog = frog_picture(0, 3).mirrored()
     img.blit(frog, 250 - frog.w // 2, 206 - frog.h + 4)
     for x, y in ((222, 200), (224, 201), (223, 199)):
         img.put(x, y, shade('bloom', 1))
@@ -177,7 +182,7 @@ def title():
                        shade('frog0', 6), rim=shade('grey', 9))
     lx, ly = 160 - logo.w // 2, 20
     img.blit(logo, lx, ly)
-    perched = cropped(mascot(1))
+    perched = cropped(mascot(1)).mirrored()
     img.blit(perched, lx + 3 + 5 * 5 * 2 + 2, ly - perched.h + 4)
     subtitle = outlined_text(text_font(), 'keep off the poisoned ground', shade('sky', 9))
     img.blit(subtitle, 160 - subtitle.w // 2, ly + logo.h + 3)
@@ -272,6 +277,47 @@ def poison_pool(img, cx, cy, rx, ry):
         img.put(x, y - 1, ramp_index('poison', 0.8))
 
 
+def moon_path(img, rnd, mx, horizon):
+    """The moon's path on the water: broken glints, widest and brightest near the far bank, the
+    rows of ripples at uneven spacing, each a few dashes of its own lengths, wandering a little
+    from side to side, so it shimmers instead of standing as a ladder."""
+    y = horizon + 2
+    while y < 236:
+        depth = (y - horizon) / (236 - horizon)
+        half = 20 - 14 * depth + rnd.uniform(-3, 3)
+        centre = mx + 3 * math.sin(y * 0.45) + rnd.uniform(-2, 2)
+        x = centre - half + rnd.uniform(0, 3)
+        while x < centre + half:
+            dash = rnd.randrange(2, 9 if depth < 0.4 else 6)
+            bright = 0.92 - 0.12 * depth - 0.1 * abs(x - centre) / half + rnd.uniform(-0.04, 0.04)
+            for xx in range(int(x), int(x) + dash):
+                img.put(xx, y, ramp_index('night', bright))
+            x += dash + rnd.randrange(1, 5)
+        y += rnd.choice((1, 2, 2, 3)) + int(2 * depth)
+
+
+def night_reed(img, x, h, lean, bend, cattail, moon_x):
+    """A reed in silhouette, h pixels tall from the bottom edge: three pixels wide at its foot,
+    two in the middle, one at the tip, curving as it leans (bend: pixels its tip swings aside), its
+    edge toward the moon (at column moon_x) a shade lighter. A cattail head sits under the tip of
+    some."""
+    def column(k):  # the stalk's left column k pixels above the bottom edge
+        t = k / h
+        return int(round(x + lean * k + bend * t * t))
+    for k in range(h):
+        t = k / h
+        width = 3 if t < 0.35 else 2 if t < 0.75 else 1
+        xx = column(k)
+        moon_side = 0 if xx > moon_x else width - 1
+        for dx in range(width):
+            lit = width > 1 and dx == moon_side
+            img.put(xx + dx, 240 - k, ramp_index('leaf', 0.1 if lit else 0.02))
+    if cattail:
+        for k in range(h - 14, h - 5):
+            for dx in range(-1, 2):
+                img.put(column(k) + dx, 240 - k, ramp_index('leaf', 0.15))
+
+
 def splash_second():
     """A moonlit fen at night, in a palette of its own, with the game's warning."""
     img = Canvas(320, 240)
@@ -307,36 +353,25 @@ def splash_second():
             if (y + x // 7) % 5 == 0:
                 t += 0.06
             img.put(x, y, ramp_index('night', t))
-    for y in range(horizon + 2, 236, 2):  # moon path on the water
-        w = 22 - (y - horizon) // 6
-        off = rnd.randrange(-3, 4)
-        for x in range(mx - w + off, mx + w + off):
-            if rnd.random() < 0.7:
-                img.put(x, y, ramp_index('night', 0.9))
+    moon_path(img, rnd, mx, horizon)
     # poison pools glowing among the reeds in front
     for cx, cy, rx, ry in ((250, 214, 40, 8), (40, 228, 30, 6)):
         poison_pool(img, cx, cy, rx, ry)
-    for i in range(30):  # reed silhouettes
+    for i in range(30):
         x = rnd.randrange(320) if i > 8 else 180 + i * 16
-        h = rnd.randrange(30, 110)
-        lean = rnd.uniform(-0.2, 0.2)
-        for k in range(h):
-            xx = int(x + lean * k)
-            img.put(xx, 240 - k, ramp_index('leaf', 0.02))
-            img.put(xx + 1, 240 - k, ramp_index('leaf', 0.08))
-        if i % 3 == 0:
-            for k in range(h - 10, h):
-                for dx in range(-1, 3):
-                    img.put(int(x + lean * k) + dx, 240 - k, ramp_index('leaf', 0.15))
+        night_reed(img, x, rnd.randrange(30, 110), rnd.uniform(-0.1, 0.1), rnd.uniform(-6, 6),
+                   cattail=i % 3 == 0, moon_x=mx)
     for _ in range(26):  # fireflies
         x, y = rnd.randrange(10, 310), rnd.randrange(100, 230)
         img.put(x, y, ramp_index('glow', 1.0))
         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             img.put(x + dx, y + dy, ramp_index('glow', 0.55))
     font = text_font()
-    own = {shade('grey', 0): ramp_index('night', 1.0), shade('grey', 9): ramp_index('night', 0.0)}
+    own = {shade('grey', 0): ramp_index('night', 1.0), TEXT_SHADOW: ramp_index('night', 0.0)}
     for k in range(3):
         own[shade('straw', k)] = ramp_index('glow', 0.95 - 0.15 * k)
+    for k in range(4):  # the capitals' gold
+        own[shade('gold', k)] = ramp_index('glow', 0.9 - 0.12 * k)
     for text, y in (('The fen is poisoned.', 20), ('Watch your step.', 34)):
         line = Canvas(text_width(font, text), 10)
         draw_text(line, font, text, 0, 0)
@@ -363,10 +398,27 @@ def marsh_window(w, h):
     return scene
 
 
+def frog_head():
+    """A frog's head, eyes up, in the green of the frogs, as small as the HUD's letters."""
+    art = ['.oo..oo.',
+           'oWEooEWo',
+           'oGGGGGGo',
+           'oGyyyyGo',
+           '.oooooo.']
+    keys = {'o': shade('frog0', 7), 'W': shade('grey', 0), 'E': shade('grey', 9),
+            'G': shade('frog0', 1), 'y': shade('straw', 1)}
+    img = Canvas(8, 5)
+    for y, row in enumerate(art):
+        for x, ch in enumerate(row):
+            if ch in keys:
+                img.put(x, y, keys[ch])
+    return img
+
+
 def hud():
     """The panel on the right of the play screen, drawn at (200, 0). Its left 40 columns lie over
-    the map and stay transparent but for a few leaves; the numbers are printed by the game into the
-    dark boxes: time (right edge 78, row 78), the frogs hurt, which stay 0 because nothing in the
+    the map and stay transparent, so nothing of the panel covers the field. The numbers are printed
+    by the game into the dark boxes: time (right edge 78, row 78), the frogs hurt, which stay 0 because nothing in the
     marsh hurts a frog (116, 78), score (116, 104) and the high score in the small font (116, 133).
     Each box is as far above its digits as below them: the large digits fill rows 0-7 of their
     line, the small ones rows 0-4."""
@@ -409,7 +461,11 @@ def hud():
     img.blit(marsh_window(72, 36), 45, 22)
 
     label('TIME', 62, 66)
-    label('FROGS HURT', 98, 66)
+    # the frogs hurt: a frog's head stands for the word "FROGS", so the label fits over its box
+    head, hurt = frog_head(), text_width(tiny_font(), 'HURT')
+    left = 100 - (head.w + 2 + hurt) // 2
+    img.blit(head, left, 66)
+    label('HURT', left + head.w + 2 + hurt // 2, 66)
     box(44, 74, 37, 16)
     box(83, 74, 35, 16)
     label('SCORE', 80, 93)
@@ -426,17 +482,17 @@ def hud():
     # the warning, at the bottom: a strip of the poisoned ground the player must not stand on
     label('KEEP OFF', 80, 190)
     box(44, 198, 74, 26)
+    # as the field shows it: the ooze over the moss, swelling raggedly over it at the top, its
+    # dark lip at the bottom
+    img.rect(45, 199, 72, 24, shade('moss', 3))
     for x in range(45, 117):
-        for y in range(199, 223):
-            img.put(x, y, shade('bog', 4) if (x * 3 + y * 5) % 7 else shade('bog', 5))
-    for x in range(45, 117):
-        wob = int(round(1.4 * math.sin(x * 0.35) + 0.8 * math.sin(x * 0.9 + 1)))
-        top, bottom = 205 + wob, 216 - wob // 2
-        for y in range(top, bottom + 1):
-            c = shade('danger', 5) if y == top else shade('danger', 2) if y <= top + 2 else \
-                shade('danger', 4) if y >= bottom - 1 else shade('danger', 3)
-            img.put(x, y, c)
-        img.put(x, bottom + 1, shade('danger', 6))
+        top = 204 - (1 if (x * 7) % 5 < 2 else 0)
+        for y in range(top, 217):
+            img.put(x, y, shade('danger', 3))
+        img.put(x, 217, shade('danger', 4))
+        img.put(x, 218, shade('danger', 6))
+    for x, y, n in ((50, 207, 3), (84, 213, 4), (108, 206, 2)):  # gloss on its surface
+        img.rect(x, y, n, 1, shade('danger', 2))
     for x, y in ((56, 209), (92, 211), (104, 208)):
         img.put(x, y, shade('danger', 0))
         img.put(x + 1, y, shade('danger', 1))
@@ -451,10 +507,4 @@ def hud():
                 img.put(78 + x, 208 + y, shade('grey', 2) if y < 2 else shade('grey', 3))
             elif y in (2, 4):
                 img.put(78 + x, 208 + y, shade('danger', 6))
-    # leaves hanging over the edge of the map
-    for x, y0, h in ((38, 0, 16), (35, 0, 9), (39, 226, 14), (36, 232, 8)):
-        for y in range(y0, y0 + h):
-            img.put(x, y, shade('reed', 3))
-            img.put(x + 1, y, shade('reed', 4))
-        img.put(x, y0 + h if y0 == 0 else y0, shade('reed', 2))
     return img

@@ -204,53 +204,41 @@ def banner_bottom():
     return img
 
 
-def back_counters(img, c, reach):
-    """Fills in colour c every transparent pixel with letters on both sides of it within reach, in
-    its row or its column: the counters and the narrow gaps between letters become a dark backing,
-    so the busy field does not show through the words."""
-    opaque = [[img.p[y][x] != 0 for x in range(img.w)] for y in range(img.h)]
-
-    def inked(x, y):
-        return 0 <= x < img.w and 0 <= y < img.h and opaque[y][x]
-    for y in range(img.h):
-        for x in range(img.w):
-            if opaque[y][x]:
-                continue
-            between_rows = any(inked(x - d, y) for d in range(1, reach + 1)) and \
-                any(inked(x + d, y) for d in range(1, reach + 1))
-            between_columns = any(inked(x, y - d) for d in range(1, reach + 1)) and \
-                any(inked(x, y + d) for d in range(1, reach + 1))
-            if between_rows or between_columns:
-                img.put(x, y, c)
-    # and whatever is left enclosed: transparent pixels that cannot be reached from the edge
-    outside = set()
-    todo = [(x, y) for x in range(img.w) for y in (0, img.h - 1)] + \
-        [(x, y) for y in range(img.h) for x in (0, img.w - 1)]
-    while todo:
-        x, y = todo.pop()
-        if (x, y) in outside or not (0 <= x < img.w and 0 <= y < img.h) or img.p[y][x] != 0:
-            continue
-        outside.add((x, y))
-        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
-    for y in range(img.h):
-        for x in range(img.w):
-            if img.p[y][x] == 0 and (x, y) not in outside:
-                img.put(x, y, c)
+def plate(img, x0, y0, x1, y1, radius):
+    """A dark plate with rounded corners from (x0, y0) to (x1, y1): a clean shape behind lettering,
+    so the busy field does not show through the words, rimmed in red and then near black so it
+    parts from whatever it covers."""
+    def inside(x, y, inset):
+        left, top, right, bottom = x0 + inset, y0 + inset, x1 - inset, y1 - inset
+        r = radius - inset
+        cx = min(max(x, left + r), right - r)
+        cy = min(max(y, top + r), bottom - r)
+        return left <= x <= right and top <= y <= bottom and (x - cx) ** 2 + (y - cy) ** 2 <= r * r + r
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if inside(x, y, 2):
+                img.put(x, y, shade('coat', 7))
+            elif inside(x, y, 1):
+                img.put(x, y, shade('coat', 4))
+            elif inside(x, y, 0):
+                img.put(x, y, shade('grey', 9))
 
 
 def game_over():
     """"GAME" over "OVER" in big red letters with poison dripping from them. It is drawn at x = 40,
     so a picture 160 wide stands in the middle of the 240-pixel map."""
-    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6),
-                         rim=shade('grey', 9)) for word in ('GAME', 'OVER')]
-    width = 160
-    img = Canvas(width, lines[0].h + lines[1].h + 8)
-    img.blit(lines[0], (width - lines[0].w) // 2, 0)
-    top = lines[0].h - 2
+    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6))
+             for word in ('GAME', 'OVER')]
+    width, margin = 160, 4  # the plate's margin around the letters' outline
+    wide = max(line.w for line in lines)
+    top = margin + lines[0].h - 3  # the second line's picture, a little into the first one's margin
+    plate_bottom = top + lines[1].h - 1 + margin
+    img = Canvas(width, plate_bottom + 10)  # room for the drips to hang below the plate
+    plate(img, (width - wide) // 2 - margin, 0, (width + wide) // 2 + margin - 1, plate_bottom, 7)
+    img.blit(lines[0], (width - lines[0].w) // 2, margin)
     img.blit(lines[1], (width - lines[1].w) // 2, top)
-    back_counters(img, shade('coat', 7), 16)
     # drips hang from the letters' lowest edges
-    bottom = top + 3 + 7 * 5  # first row under the letters (3 is the lettering's margin)
+    bottom = top + 2 + 7 * 5  # first row under the letters (2 is the lettering's margin)
     lengths = [4, 7, 3, 6, 5, 8]
     last = -99
     for x in range(width):

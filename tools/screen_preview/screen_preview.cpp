@@ -1,7 +1,8 @@
 // screen_preview.cpp -- mirefen_screen_preview: renders what players see with the game's own
-// drawing code and the built archives: both title pages, the thanks card, a seeded game with its
-// banner, game-over and pause overlays, and the poisoned ground with everything that moves on it.
-// Each screen is written as a 320x240 BMP in the game palette and doubled, as the display shows it.
+// drawing code and the built archives: both splash pictures, both title pages, the thanks card, a
+// seeded game with its banner, game-over and pause overlays, and the poisoned ground with
+// everything that moves on it. Each screen is written as a 320x240 BMP in the palette it is shown
+// with and doubled, as the display shows it.
 // Usage: mirefen_screen_preview BUILD_DIR OUT_DIR   (BUILD_DIR holds data/gfx.dat and sfx.dat)
 #include <allegro.h>
 #include <cerrno>
@@ -24,16 +25,25 @@ namespace fs = std::filesystem;
 
 static fs::path out_dir;
 
-static void save(const char *name)
+static void save(const char *name, RGB *palette = game_palette())
 {
    const std::string base = (out_dir / name).string();
-   save_bitmap((base + ".bmp").c_str(), back_buffer, game_palette());
+   save_bitmap((base + ".bmp").c_str(), back_buffer, palette);
    BITMAP *doubled = create_bitmap(2 * BUFFER_WIDTH, 2 * BUFFER_HEIGHT);
    stretch_blit(back_buffer, doubled, 0, 0, BUFFER_WIDTH, BUFFER_HEIGHT, 0, 0, doubled->w,
                 doubled->h);
-   save_bitmap((base + "_x2.bmp").c_str(), doubled, game_palette());
+   save_bitmap((base + "_x2.bmp").c_str(), doubled, palette);
    destroy_bitmap(doubled);
    std::printf("%s.bmp, %s_x2.bmp\n", base.c_str(), base.c_str());
+}
+
+// The two splash pictures as start-up shows them, the second in its own palette.
+static void splash_screens()
+{
+   copy_to_back_buffer(gfx_bitmap(GFX_SPLASH_FIRST));
+   save("splash_first");
+   copy_to_back_buffer(gfx_bitmap(GFX_SPLASH_SECOND));
+   save("splash_second", gfx_palette(GFX_SPLASH_PAL));
 }
 
 static void title_screens()
@@ -147,6 +157,7 @@ int main(int argc, char **argv)
    windowed = 1;
    high_score = 500;
 
+   splash_screens();
    title_screens();
    thanks_draw();
    save("thanks");
