@@ -15,7 +15,8 @@
 inline int run_benchmarks_on_game_data(int argc, char **argv)
 {
    std::filesystem::current_path(MIREFEN_BINARY_DIR);
-   if (!load_archives())
+   std::string problem;
+   if (!load_archives(problem))
       return 1;
    derive_game_palette(game_palette());
    create_light_table(&light_table, game_palette(), 0, 0, 0, nullptr);

@@ -76,7 +76,8 @@ static std::string write_bank_files()
    if (fs::exists(archive)) {
       fs::path here = fs::current_path();
       fs::current_path(MIREFEN_BINARY_DIR);
-      load_archives();
+      std::string problem;
+      load_archives(problem);
       fs::current_path(here);
    }
    for (int i = 0; i < SOUND_OBJECTS; i++) {

@@ -43,6 +43,8 @@ deb="$(ls "$build"/mirefen_*.deb)"
 if [ "$install" = yes ]; then
    sudo=""
    [ "$(id -u)" = 0 ] || sudo=sudo
-   $sudo dpkg -i "$deb"
+   # apt, not dpkg -i: it brings the libraries the package depends on, where dpkg would leave
+   # the package unconfigured on a machine without them.
+   $sudo apt-get install -y "$(realpath "$deb")"
 fi
 realpath "$deb"

@@ -1,6 +1,9 @@
 // archive.cpp -- loading the two data archives; the game palette and the light table.
 #include "shell/archive.h"
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 #include "shell/archive_check.h"
 #include "shell/files.h"
 
@@ -15,21 +18,30 @@ RGB *game_palette()
 
 // Allegro's loader crashes on truncated or damaged files, so only a file whose structure holds
 // is handed to it.
-static DATAFILE *load_checked(const char *name)
+static DATAFILE *load_checked(const char *name, std::string &problem)
 {
    const std::string path = archive_file(name);
-   if (!archive_is_whole(path.c_str(), MIREFEN_ARCHIVE_PASSWORD))
-      return nullptr;
-   return load_datafile(path.c_str());
+   const char *why = nullptr;
+   DATAFILE *data = nullptr;
+   if (access(path.c_str(), R_OK) != 0)
+      why = std::strerror(errno);
+   else if (!archive_is_whole(path.c_str(), MIREFEN_ARCHIVE_PASSWORD))
+      why = "damaged, or not this game's archive";
+   else if (!(data = load_datafile(path.c_str())))
+      why = "cannot be loaded";
+   if (why)
+      problem += path + ": " + why + "\n";
+   return data;
 }
 
 // The password is set only around the two loads, so that no other file the program opens is
 // read through it.
-bool load_archives()
+bool load_archives(std::string &problem)
 {
+   problem.clear();
    packfile_password(MIREFEN_ARCHIVE_PASSWORD);
-   gfx_data = load_checked("gfx.dat");
-   sfx_data = load_checked("sfx.dat");
+   gfx_data = load_checked("gfx.dat", problem);
+   sfx_data = load_checked("sfx.dat", problem);
    packfile_password(NULL);
    return gfx_data && sfx_data;
 }

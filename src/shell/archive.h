@@ -1,6 +1,7 @@
 // archive.h -- the two data archives, the game palette and the light table.
 #pragma once
 #include <allegro.h>
+#include <string>
 #include "gfx_data.h"
 #include "sfx_data.h"
 
@@ -27,8 +28,9 @@ inline RGB *gfx_palette(int index)
 RGB *game_palette();
 
 // Loads both archives with the archive password, checking each one's structure first so that a
-// damaged file cannot crash the loader. False when either failed (the other may stay loaded).
-bool load_archives();
+// damaged file cannot crash the loader. False when either failed (the other may stay loaded),
+// with a line in `problem` for each that failed: its file and what is wrong with it.
+bool load_archives(std::string &problem);
 
 // Entry 0 black, entries 160..223 = entries 0..63 at half brightness, in place.
 void derive_game_palette(RGB *pal);

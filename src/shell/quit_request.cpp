@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <csignal>
 #include <initializer_list>
+#include <pthread.h>
 
 static_assert(ATOMIC_INT_LOCK_FREE == 2, "a signal handler may only touch a lock-free flag");
 
@@ -20,6 +21,23 @@ static void on_signal(int)
    request_quit();
 }
 
+static sigset_t quit_signals()
+{
+   sigset_t signals;
+   sigemptyset(&signals);
+   for (int signal : {SIGTERM, SIGINT, SIGHUP})
+      sigaddset(&signals, signal);
+   return signals;
+}
+
+// Threads started meanwhile (the library's) inherit the held set, so a signal can only reach the
+// program through this thread once it lets them through.
+void hold_quit_requests()
+{
+   const sigset_t signals = quit_signals();
+   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 void listen_for_quit_requests()
 {
    struct sigaction action = {};
@@ -28,4 +46,6 @@ void listen_for_quit_requests()
    for (int signal : {SIGTERM, SIGINT, SIGHUP})
       sigaction(signal, &action, nullptr);
    set_close_button_callback(request_quit);
+   const sigset_t signals = quit_signals();
+   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }

@@ -7,6 +7,12 @@
 
 extern std::atomic<int> quit_requested;  // raised from a signal handler or a library thread
 
-// Catches the signals and the close button; after the library has started, which sets up
-// handlers of its own for some of the signals.
+// Holds the three signals back from the first line of the program on: until the game's own
+// handlers are in place, a signal would meet the library's half-made handlers, or none, and end
+// the program at once, without its shutdown. A signal held back waits.
+void hold_quit_requests();
+
+// Catches the signals and the close button, then lets any signal that waited through: it raises
+// the flag at once. After the library has started, which sets up handlers of its own for some of
+// the signals.
 void listen_for_quit_requests();

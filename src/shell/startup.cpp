@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/loop.h"
+#include "shell/message_box.h"
 #include "shell/preferences.h"
 #include "shell/product.h"
 #include "shell/quit_request.h"
@@ -26,22 +27,44 @@ int init_ok = 0;
 static const int FIRST_SPLASH_TICKS = 400;   // 8 s from the moment the first splash is shown
 static const int SECOND_SPLASH_TICKS = 200;  // 4 s after the second splash has faded in
 
-// Tells the user in two lines: the product name, then the reason. Without a system driver (no
-// display) the library prints the text as it is, with no line break of its own, so the two
-// messages of a failed start would run together: there each message ends its line.
+// Tells the user in two lines: the product name, then the reason; in a message box, or without
+// a display on the terminal's error stream, each message on lines of its own.
 static void report(const char *fmt)
 {
-   const bool printed = !system_driver || !system_driver->message;
-   std::string text = printed ? std::string(fmt) + "\n" : fmt;
-   allegro_message(text.c_str(), GAME_NAME);
+   if (system_driver && system_driver->message)
+      allegro_message(fmt, GAME_NAME);
+   else
+      std::fprintf(stderr, (std::string(fmt) + "\n").c_str(), GAME_NAME);
 }
 
-// Logs the failure and reports it.
-static bool fail(const char *fmt)
+// What went wrong in the player's words, on the terminal: one line for each thing wrong.
+static void say(const std::string &problems)
+{
+   size_t start = 0;
+   while (start < problems.size()) {
+      size_t end = problems.find('\n', start);
+      if (end == std::string::npos)
+         end = problems.size();
+      std::fprintf(stderr, "mirefen: %s\n", problems.substr(start, end - start).c_str());
+      start = end + 1;
+   }
+}
+
+// Logs the failure, says what went wrong and reports it.
+static bool fail(const char *fmt, const std::string &problem)
 {
    log_message("  *** failed");
+   say(problem);
    report(fmt);
    return false;
+}
+
+static std::string no_display()
+{
+   const char *display = std::getenv("DISPLAY");
+   if (!display || !*display)
+      return "no display to open a window on: DISPLAY is not set";
+   return std::string("cannot open the display '") + display + "'";
 }
 
 static void show_please_wait()
@@ -86,12 +109,12 @@ static bool start_library()
    log_message("\nInit game:");
    log_message(" initializing allegro");
    if (allegro_init() != 0)
-      return fail("%s:\nFailed to init allegro.");
+      return fail("%s:\nFailed to init allegro.", no_display());
    listen_for_quit_requests();
 
    log_message(" setting up timers");
    if (install_timer() != 0)
-      return fail("%s:\nFailed to install timer.");
+      return fail("%s:\nFailed to install timer.", "cannot start the timer");
    std::srand(std::time(NULL));
    logic_ticks = 0;
    install_int(tick_callback, TICK_MS);
@@ -114,7 +137,7 @@ static bool open_screen()
    log_message(" allocating memory buffers");
    back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
    if (!back_buffer)
-      return fail("%s:\nFailed to allocate memory for buffers.");
+      return fail("%s:\nFailed to allocate memory for buffers.", "out of memory");
 
    set_window_title(GAME_NAME);
 
@@ -126,7 +149,9 @@ static bool open_screen()
 
    log_message(" entering gfx mode");
    if (!open_display(windowed))
-      return fail("%s:\nFailed to enter gfx mode.");
+      return fail("%s:\nFailed to enter gfx mode.",
+                  std::string("cannot open the game's ") + (windowed ? "window" : "full screen") +
+                     (*allegro_error ? std::string(": ") + allegro_error : ""));
    show_please_wait();
    return true;
 }
@@ -135,8 +160,9 @@ static bool open_screen()
 static bool load_game_data()
 {
    log_message(" loading data");
-   if (!load_archives())
-      return fail("%s:\nFailed to load data.");
+   std::string problem;
+   if (!load_archives(problem))
+      return fail("%s:\nFailed to load data.", problem);
 
    clear_screen();
    set_palette(game_palette());
@@ -152,6 +178,14 @@ static bool load_game_data()
    return true;
 }
 
+static bool start_keyboard()
+{
+   log_message(" installing keyboard");
+   if (install_keyboard() != 0)
+      return fail("%s:\nFailed to install keyboard.", "cannot read the keyboard");
+   return true;
+}
+
 bool init_game()
 {
    truncate_log();
@@ -160,13 +194,12 @@ bool init_game()
    if (!user_folder().empty())
       log_message("Files kept in %s", user_folder().c_str());
    load_preferences(preferences_file());
-   if (!start_library() || !open_screen() || !load_game_data())
-      return false;
-
-   log_message(" installing keyboard");
-   if (install_keyboard() != 0)
-      return fail("%s:\nFailed to install keyboard.");
-
+   for (bool (*step)() : {start_library, open_screen, load_game_data, start_keyboard}) {
+      if (!step())
+         return false;
+      if (quit_requested)
+         return true;  // not a failure: the player asked to go, and the rest is not needed
+   }
    reset_menu();
    log_message(" init OK!");
    init_ok = 1;
@@ -203,11 +236,19 @@ void exit_game()
    allegro_exit();
 }
 
+// Shutdown, with the signals held back again: a request that comes while the game is ending
+// changes nothing, and the library's own handlers, which it may put back as it exits, never run.
+static void end_in_order()
+{
+   hold_quit_requests();
+   exit_game();
+}
+
 // Neither display mode could be opened again after a switch: nothing is left to show the game
 // on, so it ends here, in order, as a failed start does.
 static void end_without_display()
 {
-   exit_game();
+   end_in_order();
    std::exit(EXIT_FAILED_START);
 }
 
@@ -215,13 +256,22 @@ static void end_without_display()
 // there is a display to show one on.
 static void report_unusable_folder(const std::string &problem)
 {
-   std::fprintf(stderr, "mirefen: %s\n", problem.c_str());
-   if (allegro_init() == 0 && system_driver && system_driver->message)
-      allegro_message("%s:\n%s", GAME_NAME, problem.c_str());
+   say(problem);
+   show_message_box(std::string(GAME_NAME) + ":\n" + problem + "\n");
+}
+
+// The game asked to quit from outside before it was fully up: it ends as it would from the
+// title, without the settings, which are saved only once start-up is complete.
+static int end_start_up_early()
+{
+   log_message("\nAsked to quit from outside.");
+   end_in_order();
+   return EXIT_DONE;
 }
 
 int run_game(int argc, const char *const *argv)
 {
+   hold_quit_requests();
    const int options = read_command_line(argc, argv, stdout, stderr);
    if (options != PLAY_THE_GAME)
       return options == DONE ? EXIT_DONE : EXIT_MISUSED;
@@ -233,15 +283,17 @@ int run_game(int argc, const char *const *argv)
    set_display_lost_handler(end_without_display);
    if (!init_game()) {
       report("%s:\nFailed to init game.");
-      exit_game();
+      end_in_order();
       return EXIT_FAILED_START;
    }
+   if (!init_ok)
+      return end_start_up_early();
    flush_keys();
    set_game_state(GOTO_TITLE);
    main_loop();
    // A player who closed the window or logged out is not kept waiting by the card.
    if (!quit_requested)
       thanks_screen();
-   exit_game();
+   end_in_order();
    return EXIT_DONE;
 }

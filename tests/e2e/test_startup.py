@@ -2,9 +2,11 @@
 
 import os
 import pathlib
+import signal
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 
 from harness import Game
@@ -26,9 +28,11 @@ SETTINGS = struct.pack("<4i", 0, 150, 0, 1234)
 class FailedLoad(unittest.TestCase):
     """Missing archives end start-up through the data failure, and nothing is saved."""
 
-    def check_failure(self, **archives):
+    def check_failure(self, said, **archives):
         with Game(settings=SETTINGS, **archives) as game:
             self.assertEqual(game.start().wait_exit(), 255)
+            # The terminal names the file and what is wrong with it; the boxes keep their words.
+            self.assertEqual(game.proc.stdout.read().decode(), "mirefen: %s\n" % said)
             lines = game.log_lines()
             self.assertEqual(lines[:5], HEADER)
             self.assertEqual(lines[5:11], STEPS_TO_DATA)
@@ -39,10 +43,10 @@ class FailedLoad(unittest.TestCase):
             self.assertEqual(game.settings(), SETTINGS)
 
     def test_sound_archive_missing(self):
-        self.check_failure(sfx=False)
+        self.check_failure("data/sfx.dat: No such file or directory", sfx=False)
 
     def test_graphics_archive_missing(self):
-        self.check_failure(gfx=False)
+        self.check_failure("data/gfx.dat: No such file or directory", gfx=False)
 
     def test_damaged_archives(self):
         built = pathlib.Path(os.environ["MIREFEN_DATA"])
@@ -61,7 +65,9 @@ class FailedLoad(unittest.TestCase):
         }
         for name, archives in cases.items():
             with self.subTest(name):
-                self.check_failure(**archives)
+                damaged = "sfx.dat" if "sfx" in archives else "gfx.dat"
+                self.check_failure("data/%s: damaged, or not this game's archive" % damaged,
+                                   **archives)
 
     def test_no_settings_file_is_not_created_by_a_failed_start(self):
         with Game(sfx=False) as game:
@@ -83,9 +89,11 @@ class NoDisplay(unittest.TestCase):
             run = subprocess.run([os.environ["MIREFEN_BIN"]], cwd=folder, env=env,
                                  capture_output=True, text=True, timeout=60)
             self.assertEqual(run.returncode, 255)
-            # Each message on lines of its own, in order.
-            self.assertIn("Mirefen:\nFailed to init allegro.\nMirefen:\nFailed to init game.\n",
-                          run.stdout + run.stderr)
+            # Said plainly first, then each message on lines of its own, all on the error stream.
+            self.assertEqual(run.stdout, "")
+            self.assertEqual(run.stderr,
+                             "mirefen: no display to open a window on: DISPLAY is not set\n"
+                             "Mirefen:\nFailed to init allegro.\nMirefen:\nFailed to init game.\n")
             with open(os.path.join(folder, "log.txt")) as log:
                 lines = log.read().split("\n")
             self.assertEqual(lines[4:], ["Init game:", " initializing allegro", "  *** failed"]
@@ -149,6 +157,59 @@ class NormalRun(unittest.TestCase):
             self.assertIn("    playing music at volume 0", game.log_lines())
             self.assertNotIn("    something wrong with game data", game.log_lines())
             self.assertEqual(game.settings(), SETTINGS)
+
+
+def signals_held(pid):
+    """True once the program holds back SIGHUP, SIGINT and SIGTERM: its first lines have run."""
+    try:
+        status = pathlib.Path("/proc/%d/status" % pid).read_text()
+    except OSError:
+        return False
+    for line in status.splitlines():
+        if line.startswith("SigBlk:"):
+            held = int(line.split()[1], 16)
+            return held & 0x4003 == 0x4003
+    return False
+
+
+class SignalDuringStartUp(unittest.TestCase):
+    """SIGTERM at any moment of start-up ends the game in order with exit code 0. The settings are
+    saved only by a start-up that reached the splash screens; before that the file stays as it
+    was (here a short one, which a save would make 16 bytes long)."""
+
+    SHORT_SETTINGS = struct.pack("<3i", 1, 150, 0)
+
+    def wait_until(self, game, moment):
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and game.proc.poll() is None:
+            if moment(game):
+                return
+            time.sleep(0.001)
+        self.fail("the moment never came; log:\n" + game.log())
+
+    def test_sigterm_at_each_moment(self):
+        moments = {
+            "the first lines of the program": lambda game: signals_held(game.proc.pid),
+            "the library starting": lambda game: " initializing allegro" in game.log_lines(),
+            "the display opening": lambda game: " entering gfx mode" in game.log_lines(),
+            "the sounds decoding": lambda game: " setting up sounds" in game.log_lines(),
+            "the first splash": lambda game: " init OK!" in game.log_lines(),
+        }
+        for name, moment in moments.items():
+            with self.subTest(name), Game(settings=self.SHORT_SETTINGS) as game:
+                game.start()
+                self.wait_until(game, moment)
+                game.proc.send_signal(signal.SIGTERM)
+                self.assertEqual(game.wait_exit(), 0, game.log())
+                lines = game.log_lines()
+                self.assertEqual(lines[-2:], [" exiting allegro", ""])
+                self.assertIn("Asked to quit from outside.", lines)
+                if " init OK!" in lines:
+                    self.assertIn(" saving game data", lines)
+                    self.assertEqual(game.settings(), struct.pack("<4i", 1, 150, 0, 0))
+                else:
+                    self.assertNotIn(" saving game data", lines)
+                    self.assertEqual(game.settings(), self.SHORT_SETTINGS)
 
 
 class DamagedSounds(unittest.TestCase):

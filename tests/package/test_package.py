@@ -210,6 +210,8 @@ class BadPlaces(unittest.TestCase):
         run = subprocess.CompletedProcess(command, proc.returncode, out, err)
         messages = case / "messages"
         shown = [m for m in messages.read_text().split("\0") if m] if messages.exists() else []
+        windows = case / "messages.windows"
+        self.windows_behind_box = windows.read_text() if windows.exists() else ""
         return run, shown, sorted(os.listdir(start))
 
     def wait_until_started(self, proc, log, timeout=60):
@@ -224,6 +226,7 @@ class BadPlaces(unittest.TestCase):
         self.assertEqual(run.returncode, 1, run.stderr)
         self.assertEqual(run.stderr, "mirefen: %s\n" % problem)
         self.assertEqual(shown, ["Mirefen:\n%s\n" % problem])
+        self.assertNotIn("mirefen", self.windows_behind_box.lower(), "a window behind the box")
         self.assertEqual(left, [])
 
     def test_home_unset(self):

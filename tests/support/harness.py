@@ -12,10 +12,12 @@ import time
 from close_request import request_close
 
 # The game's message boxes go through xmessage, which blocks until OK is pressed. This stand-in,
-# first on PATH, records the message text (the last argument) and answers OK at once.
+# first on PATH, records the message text (the last argument) and answers OK at once; and, beside
+# it, the names of the windows on the screen while the box is up.
 XMESSAGE_STANDIN = """#!/bin/sh
 for last; do :; done
 printf '%s\\0' "$last" >> "$MIREFEN_MESSAGES"
+xwininfo -root -children 2>/dev/null | grep '^ *0x' >> "$MIREFEN_MESSAGES.windows"
 exit 101
 """
 

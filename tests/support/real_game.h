@@ -22,7 +22,8 @@ protected:
    void SetUp() override
    {
       std::filesystem::current_path(MIREFEN_BINARY_DIR);
-      ASSERT_TRUE(load_archives());
+      std::string problem;
+      ASSERT_TRUE(load_archives(problem)) << problem;
       std::filesystem::current_path(dir.path());
       derive_game_palette(game_palette());
       create_light_table(&light_table, game_palette(), 0, 0, 0, nullptr);

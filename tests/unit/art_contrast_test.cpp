@@ -341,10 +341,11 @@ TEST_F(ArtContrast, TheMossIsCalm)
          << "map " << seed << ": " << 100.0 * down_changing / down << " % down";
       auto most = std::max_element(specks.begin(), specks.end(),
                                    [](auto a, auto b) { return a.second < b.second; });
-      if (most != specks.end())
+      if (most != specks.end()) {
          EXPECT_LE(most->second, MOST_SPECKS_A_CELL)
             << "map " << seed << ", cell (" << most->first.first << ", " << most->first.second
             << ")";
+      }
       forget(drawn);
    }
 }

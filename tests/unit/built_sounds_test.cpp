@@ -65,7 +65,8 @@ protected:
    {
       ScratchDir dir;  // the bank's log, and the archives at the game's relative path
       std::filesystem::create_directory_symlink(std::string(MIREFEN_BINARY_DIR) + "/data", "data");
-      ASSERT_TRUE(load_archives());
+      std::string problem;
+      ASSERT_TRUE(load_archives(problem)) << problem;
       load_sample_bank(sfx_data);
    }
    static void TearDownTestSuite()

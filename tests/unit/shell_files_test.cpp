@@ -167,7 +167,8 @@ TEST(Settings, ArchivePasswordDoesNotReachTheSettingsFile)
                                       std::string("data/") + name);
    const Bytes plain = {0, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0xD2, 0x04, 0, 0};
    write_file("data/fh.dat", plain);
-   ASSERT_TRUE(load_archives());
+   std::string problem;
+   ASSERT_TRUE(load_archives(problem)) << problem;
    set_settings(1, 0, 0, 0);
    EXPECT_EQ(load_settings(), 1);
    EXPECT_EQ(high_score, 1234);

@@ -145,8 +145,9 @@ int main(int argc, char **argv)
       return 1;
    set_color_depth(8);
    fs::current_path(argv[1]);
-   if (!load_archives()) {
-      std::fprintf(stderr, "cannot load %s/data/gfx.dat and sfx.dat\n", argv[1]);
+   std::string problem;
+   if (!load_archives(problem)) {
+      std::fprintf(stderr, "%s", problem.c_str());
       return 1;
    }
    fs::current_path(out_dir);  // the game's log goes here
