@@ -212,6 +212,25 @@ class SignalDuringStartUp(unittest.TestCase):
                     self.assertEqual(game.settings(), self.SHORT_SETTINGS)
 
 
+class KeyHeldThroughTheSplashes(unittest.TestCase):
+    """A player holds ESC or SPACE for 1.5 s to skip the splashes, long enough for the desktop's
+    key repeat: the title comes and stays, with no quit and no game started."""
+
+    def test_held_escape_or_space_skips_to_the_title_and_nothing_more(self):
+        for key in ("Escape", "space"):
+            with self.subTest(key), Game() as game:
+                game.start()
+                game.wait_for_log(" setting up sounds")  # the first splash is up
+                game.hold(key, 1.5)
+                game.wait_for_log(" Switching state to TITLE")
+                time.sleep(3)
+                self.assertIsNone(game.proc.poll(), "the game ended")
+                lines = game.log_lines()
+                self.assertNotIn(" Switching state to QUIT", lines)
+                self.assertNotIn(" Switching state to PLAY", lines)
+                game.until_logged(" Switching state to PLAY", "space")  # a fresh press acts
+
+
 class DamagedSounds(unittest.TestCase):
     """A sound archive whose every object is damaged: each slot stays silent, the game runs."""
 
