@@ -260,7 +260,7 @@ bool key_held(int scancode)
 
 bool press_waiting()
 {
-   read_key_buffer();
+   poll_input();
    return !presses.empty();
 }
 

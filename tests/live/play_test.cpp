@@ -466,6 +466,24 @@ TEST_F(Play, PauseEntryWaitsForEscapeToBeLetGoThenForgetsEveryKeyPressed)
    EXPECT_EQ(game_state, PLAY);
 }
 
+// An arrow held while walking into the pause: its repeats do not end the pause, a fresh press does.
+TEST_F(Play, AnArrowHeldIntoThePauseDoesNotEndIt)
+{
+   start_game();
+   key[KEY_LEFT] = 1;
+   ASSERT_EQ(tick_holding({KEY_ESC}).line, PAUSE_ENTRY.line);
+   for (int repeat = 0; repeat < 10; repeat++) {
+      simulate_keypress(KEY_LEFT << 8);
+      play_update();
+   }
+   EXPECT_EQ(pause_ticks, 11);
+   key[KEY_LEFT] = 0;
+   play_update();
+   simulate_keypress(KEY_LEFT << 8);
+   play_update();
+   EXPECT_EQ(pause_ticks, 0);
+}
+
 TEST_F(Play, PausedTicksStandStillUntilAnyKeyResumes)
 {
    start_game();
