@@ -2,7 +2,7 @@
 # setup.sh -- installs the Debian packages that one set of work needs, only those missing.
 # Usage: scripts/setup.sh play|package|test
 #   play:    what building and playing the game needs: the compiler, CMake, Allegro, Vorbis and
-#            vorbis-tools for the data archives, and for the automatic session without a display a
+#            vorbis-tools for the data archives, SDL for game pads, and for the automatic session without a display a
 #            virtual X server and the tools that drive it.
 #   package: that, and what building and checking the Debian package needs: dpkg-dev and file
 #            (the dependencies read from the binary), lintian, desktop-file-utils and appstream.
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
-          liballegro4-dev libvorbis-dev vorbis-tools
+          liballegro4-dev libvorbis-dev vorbis-tools libsdl2-dev
           xvfb xauth xdotool x11-utils)
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)
 command -v python3 >/dev/null || packages+=(python3)

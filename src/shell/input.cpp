@@ -1,8 +1,10 @@
-// input.cpp -- the keyboard and the player's extra keys merged in one place.
+// input.cpp -- the keyboard, the player's extra keys and the pad merged in one place.
 #include "shell/input.h"
 #include <allegro.h>
 #include <cctype>
+#include <chrono>
 #include <deque>
+#include "shell/pad.h"
 #include "shell/quit_request.h"
 #include "shell/state.h"
 
@@ -120,6 +122,26 @@ static std::deque<int> presses;  // the game's keys, oldest first
 static bool held_before[KEY_MAX];
 
 static int input_place = IN_SPLASH;
+
+// What each pad control stands for in each place, as the game's key (0: nothing there).
+static const int PAD_MEANING[][PAD_CONTROLS] = {
+   // left, right, up, down, south, east, start, back
+   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_ESC, KEY_F1},                               // splash
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_F1},  // menu
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, 0, 0, KEY_ESC, KEY_F1},                  // play
+   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_ESC},                            // pause
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, 0, KEY_SPACE, KEY_F1},        // game over
+   {0, 0, 0, 0, KEY_ESC, KEY_ESC, KEY_ESC, KEY_F1},                                 // thanks
+};
+
+// On the menu a direction held on the pad comes again and again, as a held key does.
+typedef std::chrono::steady_clock Clock;
+static const Clock::duration REPEAT_DELAY = std::chrono::milliseconds(500);
+static const Clock::duration REPEAT_EVERY = std::chrono::milliseconds(50);
+
+static bool pad_was_held[PAD_CONTROLS];     // as of the last poll
+static bool pad_held_before[PAD_CONTROLS];  // held when the screen was entered, not let go since
+static Clock::time_point next_repeat[PAD_CONTROLS];
 
 int action_key(int action)
 {
@@ -244,15 +266,52 @@ static void forget_keys_let_go()
          held_before[scancode] = false;
 }
 
+static bool is_direction(int control)
+{
+   return control <= PAD_DOWN;
+}
+
+// A control pressed since the last poll is a press; on the menu a direction held on comes again
+// after a delay. A control held since the screen was entered does nothing until let go.
+static void read_pad_presses()
+{
+   const Clock::time_point now = Clock::now();
+   for (int control = 0; control < PAD_CONTROLS; control++) {
+      const bool down = pad_held(control);
+      const int meaning = PAD_MEANING[input_place][control];
+      pad_held_before[control] = pad_held_before[control] && down;
+      if (down && !pad_was_held[control]) {
+         next_repeat[control] = now + REPEAT_DELAY;
+         if (meaning && !pad_held_before[control])
+            add_press(meaning);
+      } else if (down && meaning && is_direction(control) && input_place == IN_MENU &&
+                 !pad_held_before[control] && now >= next_repeat[control]) {
+         next_repeat[control] = now + REPEAT_EVERY;
+         add_press(meaning);
+      }
+      pad_was_held[control] = down;
+   }
+}
+
 void poll_input()
 {
+   pump_pads();
    read_key_buffer();
    forget_keys_let_go();
+   read_pad_presses();
+}
+
+static bool pad_holds(int scancode)
+{
+   for (int control = 0; control < PAD_CONTROLS; control++)
+      if (PAD_MEANING[input_place][control] == scancode && pad_held(control))
+         return true;
+   return false;
 }
 
 bool key_held(int scancode)
 {
-   if (key[scancode])
+   if (key[scancode] || pad_holds(scancode))
       return true;
    const int action = action_of_key(scancode);
    return action >= 0 && extra_key[action] != 0 && key[extra_key[action]];
@@ -280,6 +339,8 @@ void flush_keys()
    presses.clear();
    for (int scancode = 0; scancode < KEY_MAX; scancode++)
       held_before[scancode] = key[scancode] != 0;
+   for (int control = 0; control < PAD_CONTROLS; control++)
+      pad_held_before[control] = pad_held(control);
 }
 
 static bool any_held(std::initializer_list<int> scancodes)

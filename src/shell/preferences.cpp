@@ -8,6 +8,7 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/log.h"
+#include "shell/pad.h"
 #include "shell/state.h"
 
 #ifdef MIREFEN_INSTALL_LAYOUT
@@ -77,6 +78,14 @@ static bool read_fullscreen(const std::string &text, int &value)
    return false;
 }
 
+static bool read_percent(const std::string &text, int &value)
+{
+   if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+   value = std::stoi(text);
+   return value >= 5 && value <= 90;
+}
+
 static bool read_gauge(const std::string &text, int &value)
 {
    if (text == "bars")
@@ -102,6 +111,11 @@ static const Preference PREFERENCES[] = {
    {"look", "volume_gauge", "volume-gauge", "frogs", "bars", "bars or frogs",
     "--volume-gauge bars|frogs", "the options page's volumes as bars or as frogs", read_gauge,
     [](int v) { volume_bars = v; }},
+   {"pad", "enabled", "pad", "no", "yes", "yes or no", "--pad, --no-pad",
+    "play with a game pad as well as the keyboard", read_yes_no, [](int v) { pads_wanted = v; }},
+   {"pad", "dead_zone", "pad-dead-zone", "25", "25", "a whole number from 5 to 90",
+    "--pad-dead-zone PERCENT", "how far the stick moves before it counts", read_percent,
+    [](int v) { pad_dead_zone = v; }},
 };
 
 // This run's choices from the command line: a preference and its value, or an extra key.

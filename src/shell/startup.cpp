@@ -15,6 +15,7 @@
 #include "shell/log.h"
 #include "shell/loop.h"
 #include "shell/message_box.h"
+#include "shell/pad.h"
 #include "shell/preferences.h"
 #include "shell/product.h"
 #include "shell/quit_request.h"
@@ -183,6 +184,8 @@ static bool start_keyboard()
    log_message(" installing keyboard");
    if (install_keyboard() != 0)
       return fail("%s:\nFailed to install keyboard.", "cannot read the keyboard");
+   if (pads_wanted)
+      start_pads();
    return true;
 }
 
@@ -232,6 +235,7 @@ void exit_game()
       save_settings();
    }
 
+   stop_pads();
    log_message(" exiting allegro");
    allegro_exit();
 }

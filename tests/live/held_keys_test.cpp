@@ -82,7 +82,7 @@ TEST_F(HeldKeys, ARepeatFromBeforeTheReleaseIsDroppedAndTheNextPressActs)
    enter_title_holding(KEY_DOWN);
    simulate_keypress(KEY_DOWN << 8);  // two repeats come in while DOWN is still held...
    simulate_keypress(KEY_DOWN << 8);
-   key[KEY_DOWN] = 0;                 // ...and are first read after it was let go
+   key[KEY_DOWN] = 0;  // ...and are first read after it was let go
    tick_with_press(0);
    EXPECT_EQ(menu_selection, 0);
    tick_with_press(KEY_DOWN);

@@ -1,0 +1,182 @@
+// pad.cpp -- game pads through SDL's game controller API.
+#include "shell/pad.h"
+#include <SDL2/SDL.h>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "shell/log.h"
+
+int pads_wanted = 0;
+int pad_dead_zone = 25;
+
+static const double AXIS_RANGE = 32767.0;
+static const double DIAGONAL = 0.38;  // sin 22.5 degrees: the stick's eight directions
+
+// One connected pad. A stick axis that rests far from the centre when the pad arrives (a trigger
+// reported as a stick, a worn stick) is not trusted until it has been seen near the centre.
+struct Pad {
+   SDL_GameController *controller;
+   SDL_JoystickID id;
+   std::string name;
+   bool x_trusted, y_trusted;
+};
+
+static bool started = false;
+static std::vector<Pad> pads;
+static bool held[PAD_CONTROLS];
+
+// The bytes in a UTF-8 sequence that starts with this byte; 0 for a byte no sequence starts with.
+static int sequence_length(unsigned char lead)
+{
+   if (lead < 0x80)
+      return 1;
+   if ((lead >> 5) == 0x6)
+      return 2;
+   if ((lead >> 4) == 0xE)
+      return 3;
+   return (lead >> 3) == 0x1E ? 4 : 0;
+}
+
+// The name as the log may hold it: a pad names itself, in any bytes it likes. Valid UTF-8 is
+// kept; every other byte, and every control character, is shown as '?'.
+static std::string printable(const char *name)
+{
+   std::string shown;
+   const unsigned char *p = reinterpret_cast<const unsigned char *>(name ? name : "");
+   while (*p) {
+      const int length = sequence_length(*p);
+      bool valid = length > 1 || (length == 1 && *p >= ' ' && *p != 0x7F);
+      for (int i = 1; valid && i < length; i++)
+         valid = (p[i] >> 6) == 0x2;
+      if (valid)
+         shown.append(reinterpret_cast<const char *>(p), length);
+      else
+         shown += '?';
+      p += valid ? length : 1;
+   }
+   return shown;
+}
+
+void start_pads()
+{
+   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+   // SDL has no window of its own to have the focus: the game's window is the library's.
+   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+   if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+      log_message("  *** pads unavailable: %s", printable(SDL_GetError()).c_str());
+      return;
+   }
+   started = true;
+}
+
+void stop_pads()
+{
+   if (!started)
+      return;
+   for (const Pad &pad : pads)
+      SDL_GameControllerClose(pad.controller);
+   pads.clear();
+   for (bool &h : held)
+      h = false;
+   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+   started = false;
+}
+
+static double axis(const Pad &pad, SDL_GameControllerAxis which)
+{
+   return SDL_GameControllerGetAxis(pad.controller, which) / AXIS_RANGE;
+}
+
+static bool resting(double value)
+{
+   return std::fabs(value) <= pad_dead_zone / 100.0;
+}
+
+static void add_pad(int device)
+{
+   SDL_GameController *controller = SDL_GameControllerOpen(device);
+   if (!controller)
+      return;
+   Pad pad{controller, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)),
+           printable(SDL_GameControllerName(controller)), false, false};
+   for (const Pad &known : pads)
+      if (known.id == pad.id) {
+         SDL_GameControllerClose(controller);  // opened once already
+         return;
+      }
+   pad.x_trusted = resting(axis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+   pad.y_trusted = resting(axis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+   pads.push_back(pad);
+   log_message("    pad connected: %s", pad.name.c_str());
+}
+
+static void remove_pad(SDL_JoystickID id)
+{
+   for (auto it = pads.begin(); it != pads.end(); ++it)
+      if (it->id == id) {
+         log_message("    pad disconnected: %s", it->name.c_str());
+         SDL_GameControllerClose(it->controller);
+         pads.erase(it);
+         return;
+      }
+}
+
+static bool button(const Pad &pad, SDL_GameControllerButton which)
+{
+   return SDL_GameControllerGetButton(pad.controller, which) != 0;
+}
+
+// The stick counts once it leaves a round dead zone, in whichever of its eight directions.
+static void read_stick(Pad &pad, bool stick[4])
+{
+   double x = axis(pad, SDL_CONTROLLER_AXIS_LEFTX), y = axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+   pad.x_trusted = pad.x_trusted || resting(x);
+   pad.y_trusted = pad.y_trusted || resting(y);
+   x = pad.x_trusted ? x : 0.0;
+   y = pad.y_trusted ? y : 0.0;
+   const double length = std::sqrt(x * x + y * y);
+   if (length <= pad_dead_zone / 100.0)
+      return;
+   stick[PAD_LEFT] = x / length < -DIAGONAL;
+   stick[PAD_RIGHT] = x / length > DIAGONAL;
+   stick[PAD_UP] = y / length < -DIAGONAL;
+   stick[PAD_DOWN] = y / length > DIAGONAL;
+}
+
+static void read_pad(Pad &pad)
+{
+   bool now[PAD_CONTROLS] = {};
+   read_stick(pad, now);
+   now[PAD_LEFT] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+   now[PAD_RIGHT] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+   now[PAD_UP] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+   now[PAD_DOWN] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+   now[PAD_SOUTH] = button(pad, SDL_CONTROLLER_BUTTON_A);
+   now[PAD_EAST] = button(pad, SDL_CONTROLLER_BUTTON_B);
+   now[PAD_START] = button(pad, SDL_CONTROLLER_BUTTON_START);
+   now[PAD_BACK] = button(pad, SDL_CONTROLLER_BUTTON_BACK);
+   for (int control = 0; control < PAD_CONTROLS; control++)
+      held[control] = held[control] || now[control];
+}
+
+void pump_pads()
+{
+   if (!started)
+      return;
+   SDL_Event event;
+   while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_CONTROLLERDEVICEADDED)
+         add_pad(event.cdevice.which);
+      else if (event.type == SDL_CONTROLLERDEVICEREMOVED)
+         remove_pad(event.cdevice.which);
+   }
+   for (bool &h : held)
+      h = false;
+   for (Pad &pad : pads)
+      read_pad(pad);
+}
+
+bool pad_held(int control)
+{
+   return held[control];
+}
