@@ -500,13 +500,13 @@ TEST_F(Play, GameOverComesWhenTheDyingEndsAndCountsTo999WithoutBonuses)
    EXPECT_EQ(player->x, 100.0);
 
    bonus_timer = -1;
-   const int seconds = play_seconds;
+   const int clock = 51 * play_seconds + second_ticks;  // the clock's ticks (it moves every 51)
    for (int tick = 3; tick <= 1000; tick++) {
       play_update();
       ASSERT_EQ(game_over_ticks, std::min(tick, 999));
    }
    EXPECT_EQ(score, 0);
-   EXPECT_GT(play_seconds, seconds) << "the clock runs on";
+   EXPECT_EQ(51 * play_seconds + second_ticks - clock, 998) << "the clock runs on every tick";
    EXPECT_EQ(game_state, PLAY);
    EXPECT_EQ(logged("    game over\n"), 1u);
 }
