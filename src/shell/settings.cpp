@@ -63,7 +63,13 @@ int load_settings()
    read_value(f, &sound_volume);
    read_value(f, &music_volume);
    read_value(f, &high_score);
+   // A file that opens but cannot be read (a folder in its place) is as good as missing.
+   const bool unreadable = pack_ferror(f) != 0;
    pack_fclose(f);
+   if (unreadable) {
+      log_message("    something wrong with game data");
+      return 0;
+   }
    return 1;
 }
 

@@ -10,7 +10,8 @@ extern int high_score;    // best score so far
 // The values a first start plays with: windowed, effects 200, music 100, a best score of 500.
 void use_default_settings();
 
-// Reads the settings file into the four values; 1 when the file could be opened, else 0.
+// Reads the settings file into the four values; 1 when the file could be read, else 0 (a
+// value read before a failure may have changed).
 // A short file fills only the low bytes it has; bytes past 16 are ignored.
 int load_settings();
 

@@ -13,7 +13,8 @@ GAME_START = ["", "Starting new game.", "", "Starting level (1).", "  creating p
               "    playing music at volume 100", "", " Switching state to PLAY"]
 BACK_TO_TITLE = ["", " Switching state to GOTO_TITLE", "", " Switching state to TITLE",
                  "    playing music at volume 100"]
-HUD = pathlib.Path(__file__).resolve().parents[2] / "data" / "gfx" / "hud.bmp"
+GFX = pathlib.Path(__file__).resolve().parents[2] / "data" / "gfx"
+HUD = GFX / "hud.bmp"
 
 
 def bmp_pixels(path):
@@ -24,6 +25,23 @@ def bmp_pixels(path):
     stride = (width + 3) & ~3
     rows = [data[offset + y * stride:offset + y * stride + width] for y in range(abs(height))]
     return rows[::-1] if height > 0 else rows
+
+
+def bmp_palette(path):
+    """The 256 colours of an 8-bit BMP, as the library's 6-bit (r, g, b)."""
+    data = path.read_bytes()
+    start = 14 + struct.unpack_from("<I", data, 14)[0]
+    return [(data[at + 2] >> 2, data[at + 1] >> 2, data[at] >> 2)
+            for at in range(start, start + 4 * 256, 4)]
+
+
+def game_palette():
+    """The game palette as start-up derives it from the archive's: black at 0, and 160..223 the
+    colours 0..63 at half brightness."""
+    palette = bmp_palette(GFX / "game_palette.bmp")
+    palette[0] = (0, 0, 0)
+    palette[160:224] = [tuple(c // 2 for c in palette[i]) for i in range(64)]
+    return palette
 
 
 def lines_after(lines, first):
@@ -56,8 +74,10 @@ class WholeGame(unittest.TestCase):
             self.assertEqual(lines_after(lines, "    game quit from pause")[1:6], BACK_TO_TITLE)
             self.assertEqual(game.settings(), DEFAULT_SETTINGS)
 
-            # The shot is of the play screen: the HUD panel stands at x = 200, its top rows
-            # untouched by the numbers.
+            # The shot is of the play screen, shown with the game palette (not left black after
+            # the title's fade): the HUD panel stands at x = 200, its top rows untouched by the
+            # numbers.
+            self.assertEqual(bmp_palette(shot), game_palette())
             picture, panel = bmp_pixels(shot), bmp_pixels(HUD)
             for y in range(70):
                 for x, colour in enumerate(panel[y]):

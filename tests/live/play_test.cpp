@@ -67,6 +67,21 @@ int pan_of(int index)
    const int voice = voice_of(get_sample(index));
    return voice < 0 ? -1 : voice_get_pan(voice);
 }
+int frequency_of(int index)
+{
+   const int voice = voice_of(get_sample(index));
+   return voice < 0 ? -1 : voice_get_frequency(voice);
+}
+
+bool palette_is(const RGB *pal)
+{
+   PALETTE now;
+   get_palette(now);
+   for (int i = 0; i < 256; i++)
+      if (now[i].r != pal[i].r || now[i].g != pal[i].g || now[i].b != pal[i].b)
+         return false;
+   return true;
+}
 
 bool palette_is_black()
 {
@@ -170,6 +185,8 @@ Held tick_holding(const std::vector<int> &keys, int press = 0)
    return {line, early};
 }
 
+const int SAMPLE_RATE = 22050;  // of the stand-in sounds
+
 // Sounds decoded into the bank, effects and music loud enough to find on the mixer.
 class Play : public testing::Test {
 protected:
@@ -185,7 +202,7 @@ protected:
       saved_music = music_volume;
       saved_high_score = high_score;
       for (int i = 0; i < SOUND_OBJECTS; i++)
-         sounds.push_back(make_ogg(1, 22050, 22050));
+         sounds.push_back(make_ogg(1, SAMPLE_RATE, SAMPLE_RATE));
       std::vector<DATAFILE> archive = archive_of(sounds);
       load_sample_bank(archive.data());
       sound_volume = 200;
@@ -260,6 +277,7 @@ TEST_F(Play, SetUpRebuildsRejectedMapsThenPlacesThePlayerAndTheFirstFrog)
       pocket_checks = 0;
       frog_seed = seed_for({{180, c.frog_x, c.frog_x}, {180, c.frog_y, c.frog_y}});
       logic_ticks = 57;
+      set_palette(black_palette);  // the title has faded out
 
       new_game();
       start_level_rejecting(reject_two_maps);
@@ -291,6 +309,7 @@ TEST_F(Play, SetUpRebuildsRejectedMapsThenPlacesThePlayerAndTheFirstFrog)
 
       EXPECT_EQ(logic_ticks, 0);
       EXPECT_EQ(game_state, TITLE);
+      EXPECT_TRUE(palette_is(game_palette())) << "the game is not faded in";
       EXPECT_TRUE(heard(SFX_LEVEL_START));
       EXPECT_EQ(volume_of(SFX_MUSIC_GAME), c.music ? 150 : -1);
       end_game();
@@ -350,6 +369,54 @@ TEST_F(Play, FirstBouncerInThe301stTickAndTheClockMovesAfter51)
 }
 
 // --- Sounds of a tick ---
+
+// Heard from the player at (100, 100) with effects at 200: a bouncer as it passes the map's right
+// edge (x 240) and at each landing, and a frog as it sets off to wander, with call A or B as its
+// third draw says. Each at its place, at the pitch its draws give.
+TEST_F(Play, BouncersAndWanderingFrogsAreHeard)
+{
+   start_game();
+   CActor *bouncer = spawn_actor(0, 100, BOUNCER, 0);
+   bouncer->x = 242.5;  // 239.5 after its next step: in view, 139 to the player's right
+   bouncer->height = 50;
+   actors.push_back(bouncer);
+   std::vector<int> draws = rand_sequence(7, 2);
+   bouncer->update(current_map, actors);
+   // 200 * (64000 - 139 * 139) / 64000 = 139.6; pan 127 + 139 * 128 / 200 = 215.
+   EXPECT_EQ(volume_of(SFX_BOUNCER_NEAR), 139);
+   EXPECT_EQ(pan_of(SFX_BOUNCER_NEAR), 215);
+   EXPECT_EQ(frequency_of(SFX_BOUNCER_NEAR), SAMPLE_RATE * (900 + draws[1] % 400) / 1000);
+   stop_sample(get_sample(SFX_BOUNCER_NEAR));
+   bouncer->update(current_map, actors);
+   EXPECT_FALSE(heard(SFX_BOUNCER_NEAR)) << "once per bouncer";
+
+   bouncer->height = 0.05;  // lands in its next step, at 233.5
+   draws = rand_sequence(8, 1);
+   ASSERT_EQ(bouncer->update(current_map, actors), LANDED);
+   // 133 to the right: 200 * (64000 - 133 * 133) / 64000 = 144.7; pan 127 + 133 * 128 / 200.
+   EXPECT_EQ(volume_of(SFX_BOUNCER_LAND), 144);
+   EXPECT_EQ(pan_of(SFX_BOUNCER_LAND), 212);
+   EXPECT_EQ(frequency_of(SFX_BOUNCER_LAND), SAMPLE_RATE * (1000 + draws[0] % 200) / 1000);
+   stop_sample(get_sample(SFX_BOUNCER_LAND));
+
+   for (int call : {SFX_FROG_CALL_A, SFX_FROG_CALL_B}) {
+      SCOPED_TRACE(testing::Message() << "call " << call);
+      CActor *frog = spawn_actor(100, 180, FROG, 0);  // 80 below the player, standing
+      frog->entering = 0;
+      frog->idle_ticks = 50;  // the next still tick is its 51st
+      actors.push_back(frog);
+      const int choice = call - SFX_FROG_CALL_A;
+      draws = rand_sequence(seed_for({ANY_DRAW, ANY_DRAW, {2, choice, choice}}), 4);
+      frog->update(current_map, actors);
+      ASSERT_EQ(frog->wandering, 1);
+      // 200 * (64000 - 80 * 80) / 64000 = 180, straight below: pan 127.
+      EXPECT_EQ(volume_of(call), 180);
+      EXPECT_EQ(pan_of(call), 127);
+      EXPECT_EQ(frequency_of(call), SAMPLE_RATE * (1000 + draws[3] % 200) / 1000);
+      stop_sample(get_sample(call));
+      EXPECT_FALSE(heard(SFX_FROG_CALL_A) || heard(SFX_FROG_CALL_B)) << "one call only";
+   }
+}
 
 TEST_F(Play, MarkedTilesWarnEveryTwentyTicksAndKillAtFifty)
 {
@@ -433,13 +500,13 @@ TEST_F(Play, GameOverComesWhenTheDyingEndsAndCountsTo999WithoutBonuses)
    EXPECT_EQ(player->x, 100.0);
 
    bonus_timer = -1;
-   const int seconds = play_seconds;
+   const int clock = 51 * play_seconds + second_ticks;  // the clock's ticks (it moves every 51)
    for (int tick = 3; tick <= 1000; tick++) {
       play_update();
       ASSERT_EQ(game_over_ticks, std::min(tick, 999));
    }
    EXPECT_EQ(score, 0);
-   EXPECT_GT(play_seconds, seconds) << "the clock runs on";
+   EXPECT_EQ(51 * play_seconds + second_ticks - clock, 998) << "the clock runs on every tick";
    EXPECT_EQ(game_state, PLAY);
    EXPECT_EQ(logged("    game over\n"), 1u);
 }

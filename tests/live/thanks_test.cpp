@@ -13,6 +13,10 @@
 
 namespace {
 
+// Processor time the card must be seen spinning in its wait before the last tick comes: ample for
+// a card that would end sooner to have ended, however the threads are scheduled.
+const std::chrono::milliseconds SPIN_PROOF(2);
+
 class Thanks : public testing::Test {
 protected:
    StandInGfx gfx;
@@ -102,13 +106,24 @@ TEST_F(Thanks, HeldEscapeMustBeReleasedAndPressedAgain)
    EXPECT_GT(text, 3 * 50);
 }
 
-// Keys other than ESC leave the card up; its clock ends it at 250 ticks after it was shown.
-TEST_F(Thanks, OtherKeysDoNotShortenTheCard)
+// Keys other than ESC leave the card up; its clock ends it 250 ticks after it was shown, not one
+// sooner or later. The clock is raised one tick at a time, and the card is seen spinning at 249.
+TEST_F(Thanks, OtherKeysDoNotShortenTheCardItsClockEndsItAt250)
 {
    key[KEY_SPACE] = key[KEY_ENTER] = 1;
-   bool came_up = false;
-   std::thread clock([this, &came_up] {
+   const ThreadClock card_clock;  // this thread shows the card
+   bool came_up = false, up_at_249 = false, ended_at_250 = false;
+   std::thread clock([&] {
       came_up = card_came_up();
+      if (came_up) {
+         for (int i = 0; i < 249; i++)
+            tick_callback();
+         const auto spun_from = card_clock.used();
+         wait_until([&] { return done || card_clock.used() - spun_from >= SPIN_PROOF; });
+         up_at_249 = !done;
+         tick_callback();
+         ended_at_250 = wait_until([this] { return done.load(); });
+      }
       run_out_the_clock();
    });
    thanks_screen();
@@ -116,7 +131,9 @@ TEST_F(Thanks, OtherKeysDoNotShortenTheCard)
    done = true;
    clock.join();
    ASSERT_TRUE(came_up) << "the card did not start its clock";
-   EXPECT_GE(ended_at, 250);
+   EXPECT_TRUE(up_at_249) << "ended before its time";
+   EXPECT_TRUE(ended_at_250) << "still up at 250 ticks";
+   EXPECT_EQ(ended_at, 250);
 }
 
 }  // namespace

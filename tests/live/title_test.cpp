@@ -131,8 +131,15 @@ protected:
    }
 };
 
+// The volume of the playing bank sample, or -1.
+int volume_of(int index)
+{
+   const int voice = voice_of(get_sample(index));
+   return voice < 0 ? -1 : voice_get_volume(voice);
+}
+
 // The SOUND row's test effect is the frog call below 50, the marked-tile sound below 75, else the
-// death sound.
+// death sound; it is heard at the new volume.
 TEST_F(TitleSound, SoundRowTestEffectFollowsItsDraw)
 {
    struct Case {
@@ -147,6 +154,7 @@ TEST_F(TitleSound, SoundRowTestEffectFollowsItsDraw)
       std::srand(seed_for({{100, c.percent, c.percent}}));
       press(KEY_RIGHT);
       EXPECT_EQ(sound_volume, 125);
+      EXPECT_EQ(volume_of(c.effect), 125) << "draw " << c.percent;
       for (int effect : {SFX_FROG_CALL_A, SFX_MARKED, SFX_DEATH})
          EXPECT_EQ(heard(effect), effect == c.effect)
             << "draw " << c.percent << " sample " << effect;
@@ -173,4 +181,24 @@ TEST_F(TitleSound, MenuSoundOnlyWhenTheKeyDoesSomething)
       EXPECT_EQ(heard(SFX_MENU), c.sound == 1)
          << "page " << c.page << " row " << c.row << " scancode " << c.scancode;
    }
+}
+
+// The MUSIC row's change is heard at once in the music that plays, down to silence and back.
+TEST_F(TitleSound, MusicRowChangesThePlayingMusicAtOnce)
+{
+   music_volume = 50;
+   play_music(SFX_MUSIC_TITLE);
+   menu_page = 1;
+   menu_selection = 1;
+   struct Step {
+      int scancode, volume;
+   } steps[] = {{KEY_RIGHT, 75}, {KEY_LEFT, 50}, {KEY_LEFT, 25}, {KEY_LEFT, 0}, {KEY_RIGHT, 25}};
+   for (const Step &step : steps) {
+      key[step.scancode] = 1;
+      press(step.scancode);
+      key[step.scancode] = 0;
+      EXPECT_EQ(music_volume, step.volume);
+      EXPECT_EQ(volume_of(SFX_MUSIC_TITLE), step.volume) << "the music plays on as it was";
+   }
+   stop_music();
 }

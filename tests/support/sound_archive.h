@@ -34,3 +34,25 @@ inline bool heard(int index)
    stop_sample(get_sample(index));
    return playing;
 }
+
+// A sample bank of stand-in tones for one test, every object frames long at STAND_IN_RATE; the
+// music stopped and the bank unloaded after it.
+const int STAND_IN_RATE = 22050;
+
+class StandInSoundBank {
+public:
+   explicit StandInSoundBank(int frames = STAND_IN_RATE)
+   {
+      std::vector<Bytes> objects;
+      for (int i = 0; i < SOUND_OBJECTS; i++)
+         objects.push_back(make_ogg(1, STAND_IN_RATE, frames));
+      load_sample_bank(archive_of(objects).data());
+   }
+   ~StandInSoundBank()
+   {
+      stop_music();
+      unload_sample_bank();
+   }
+   StandInSoundBank(const StandInSoundBank &) = delete;
+   StandInSoundBank &operator=(const StandInSoundBank &) = delete;
+};

@@ -141,7 +141,8 @@ TEST(CommandLine, MisuseSaysWhatWasWrongThenTheUsage)
    }
 }
 
-// The largest whole scale that leaves room for a panel and a title bar, at least 1, at most 8.
+// The largest whole scale that leaves room for a panel and a title bar (64 pixels across, 96
+// down), at least 1, at most 8.
 TEST(WindowScale, LargestThatFitsTheDesktop)
 {
    struct Case {
@@ -149,6 +150,9 @@ TEST(WindowScale, LargestThatFitsTheDesktop)
    } cases[] = {
       {1920, 1080, 4}, {800, 600, 2},   {1366, 768, 2}, {1280, 1024, 3}, {2560, 1440, 5},
       {3840, 2160, 8}, {7680, 4320, 8}, {640, 480, 1},  {320, 240, 1},   {1024, 768, 2},
+      // Exact fits on either side, each beside a desktop one pixel short of it.
+      {1920, 1056, 4}, {1920, 1055, 3}, {1664, 1440, 5}, {1663, 1440, 4},
+      {704, 576, 2},   {703, 576, 1},   {2624, 2016, 8}, {2624, 2015, 7},
    };
    for (const Case &c : cases)
       EXPECT_EQ(scale_to_fit(c.width, c.height), c.scale) << c.width << "x" << c.height;

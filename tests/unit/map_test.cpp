@@ -241,6 +241,7 @@ TEST_F(MapTest, PocketCheckFindsUnreachableOpenCells)
       const char *name;
       Pattern pattern;
       int expected;
+      int width = 15, height = 15;
    } cases[] = {
       {"all open", [](CMap &) {}, 0},
       {"blocked column 10",
@@ -283,9 +284,41 @@ TEST_F(MapTest, PocketCheckFindsUnreachableOpenCells)
           block(m, 14, 14);
        },
        0},
+      // A pocket in the last column or the last row alone: the scan must reach both ends.
+      {"open corner cut off in the last column and row",
+       [](CMap &m) {
+          block(m, 13, 14);
+          block(m, 14, 13);
+       },
+       1},
+      {"open corner cut off in the last column",
+       [](CMap &m) {
+          block(m, 13, 0);
+          block(m, 14, 1);
+       },
+       1},
+      {"open corner cut off in the last row",
+       [](CMap &m) {
+          block(m, 0, 13);
+          block(m, 1, 14);
+       },
+       1},
+      {"wider than high, cut off in its last column",
+       [](CMap &m) {
+          block(m, 18, 7);
+          block(m, 19, 6);
+       },
+       1, 20, 8},
+      {"higher than wide, cut off in its last row",
+       [](CMap &m) {
+          block(m, 7, 18);
+          block(m, 6, 19);
+       },
+       1, 8, 20},
+      {"wider than high, all open", [](CMap &) {}, 0, 20, 8},
    };
    for (const Case &c : cases) {
-      CMap map(15, 15, sheet);
+      CMap map(c.width, c.height, sheet);
       c.pattern(map);
       EXPECT_EQ(map.has_pockets(), c.expected) << c.name;
    }

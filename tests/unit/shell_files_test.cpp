@@ -71,13 +71,20 @@ TEST(Settings, LoadedFromFourLittleEndianInts)
    EXPECT_EQ(sound_volume, INT32_MIN);  // taken as it is: nothing clamps
 }
 
-TEST(Settings, MissingFileIsLoggedAndLeavesTheValues)
+// A file that opens but cannot be read (a folder in its place) is as good as missing: start-up
+// must fall back to the defaults, not play on whatever the values held.
+TEST(Settings, MissingOrUnreadableFileIsLoggedAndLeavesTheValues)
 {
-   ScratchDir dir;
-   set_settings(1, 0, 0, 0);
-   EXPECT_EQ(load_settings(), 0);
-   EXPECT_EQ(read_text("log.txt"), "    something wrong with game data\n");
-   EXPECT_EQ(windowed, 1);
+   for (bool folder : {false, true}) {
+      SCOPED_TRACE(folder ? "a folder in its place" : "missing");
+      ScratchDir dir;
+      if (folder)
+         std::filesystem::create_directories("data/fh.dat");
+      set_settings(1, 0, 0, 0);
+      EXPECT_EQ(load_settings(), 0);
+      EXPECT_EQ(read_text("log.txt"), "    something wrong with game data\n");
+      EXPECT_EQ(windowed, 1);
+   }
 }
 
 // Any file of 0 to 64 bytes: each value takes the bytes the file has for it into its low-order
