@@ -66,6 +66,10 @@ public:
    void draw(BITMAP *dest) override;
    int update(CMap *map, ActorList &actors) override;
 
+   // A walker's figure as draw() places it, moved by (dx, dy), every pixel of it in one colour:
+   // the stuff of outlines and glows.
+   void draw_silhouette(BITMAP *dest, int dx, int dy, int colour);
+
    void kill();
    int is_dead();
    int get_death_timer();

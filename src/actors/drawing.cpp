@@ -48,12 +48,17 @@ static int walker_cell(const CActor &a)
    return a.frame + WALK_FRAMES * a.facing;
 }
 
+// The cell's top left corner stands this far above the walker's position.
+static int figure_top(const CActor &a, int by)
+{
+   return by - hop_offset(a) - 24;
+}
+
 static void draw_walker(const CActor &a, BITMAP *dest, int bx, int by)
 {
-   const int d = hop_offset(a);
-   draw_walker_shadow(dest, bx, by, d);
-   masked_blit(a.sprite, dest, ACTOR_CELL_W * walker_cell(a), 0, bx, by - d - 24, ACTOR_CELL_W,
-               ACTOR_CELL_H);
+   draw_walker_shadow(dest, bx, by, hop_offset(a));
+   masked_blit(a.sprite, dest, ACTOR_CELL_W * walker_cell(a), 0, bx, figure_top(a, by),
+               ACTOR_CELL_W, ACTOR_CELL_H);
 }
 
 // The shadow is widest (30) on the ground and shrinks to 4 from a height of 130 up.
@@ -67,6 +72,19 @@ static void draw_bouncer(const CActor &a, BITMAP *dest, int bx, int by)
 {
    draw_bouncer_shadow(dest, bx, by, bouncer_shadow_half_width(a.height));
    draw_sprite(dest, a.sprite, bx - a.sprite->w / 2, by - a.sprite->h - static_cast<int>(a.height));
+}
+
+void CActor::draw_silhouette(BITMAP *dest, int dx, int dy, int colour)
+{
+   if (!sprite || (kind != PLAYER && kind != FROG))
+      return;
+   BITMAP *cell =
+      create_sub_bitmap(sprite, ACTOR_CELL_W * walker_cell(*this), 0, ACTOR_CELL_W, ACTOR_CELL_H);
+   if (!cell)
+      return;
+   const int by = static_cast<int>(y);
+   draw_character_ex(dest, cell, static_cast<int>(x) + dx, figure_top(*this, by) + dy, colour, -1);
+   destroy_bitmap(cell);
 }
 
 void CActor::draw(BITMAP *dest)

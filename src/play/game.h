@@ -5,6 +5,7 @@
 
 const int FIELD_CELLS = 15;                      // the level's map is this many cells square...
 const int FIELD_SIZE = FIELD_CELLS * CELL_SIZE;  // ...so it fills the left 240 x 240 pixels
+const int MARKED_DEATH = 50;     // ticks on marked tiles that kill the player
 const int BANNER_AT_REST = 240;  // the bonus banner's place out of sight, below the picture
 
 // --- Objects of the running game (empty / null when no game runs) ---

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <allegro.h>
 #include <vector>
+#include "play/danger.h"
 #include "play/game.h"
 #include "play/pause.h"
 #include "play/play.h"
@@ -84,13 +85,19 @@ static std::vector<CActor *> actors_by_depth()
    return sorted;
 }
 
-// Shadows are drawn as primitives, which darken what lies under them in this mode.
+// Shadows are drawn as primitives, which darken what lies under them in this mode. The player's
+// cue on marked ground, when shown, takes its place in the order.
 static void draw_actors(const std::vector<CActor *> &sorted)
 {
    drawing_mode(DRAW_MODE_TRANS, NULL, 0, 0);
    color_map = &light_table;
-   for (CActor *actor : sorted)
-      actor->draw(back_buffer);
+   const bool danger = danger_shown();
+   for (CActor *actor : sorted) {
+      if (danger && actor == player)
+         draw_player_in_danger(back_buffer);
+      else
+         actor->draw(back_buffer);
+   }
 }
 
 static void draw_hud()

@@ -16,8 +16,8 @@
 
 static const int LANDING_DX = -32, LANDING_DY = -8;  // the effect's corner from the bouncer
 static const int FEET_DX = 8, FEET_DY = 4;           // where the player stands, from its corner
-static const int MARKED_SOUND_EVERY = 20;            // on marked tiles, a warning at 1, 21, 41, ...
-static const int MARKED_DEATH = 50;                  // ...and death at 50 ticks on them
+static const int MARKED_SOUND_EVERY = 20;  // on marked tiles, a warning at 1, 21, 41, ... and
+                                           // death at MARKED_DEATH
 static const int BONUS = 100;
 static const int FIRST_BONUS_WAIT = 300;  // a new game's first bonus in 300..499 ticks
 static const int FIRST_BONUS_RANGE = 200;

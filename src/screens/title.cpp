@@ -8,6 +8,7 @@
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "shell/preferences.h"
 #include "shell/product.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -161,6 +162,47 @@ static void draw_volume_figures(BITMAP *scratch, int volume, int y, int strip_of
    }
 }
 
+// The choice beside the figures: one segment a step, lit up to the volume, in one colour a row, so
+// that the value reads at a glance. A huge volume from a hand-edited file fills every segment.
+static const int SEGMENTS = MAX_VOLUME / VOLUME_STEP;
+static const int SEGMENT_W = 7, SEGMENT_H = 8, SEGMENT_GAP = 1;
+static const int BAR_DROP = 8;  // the menu font's capitals start this far below a row's y
+
+static void draw_volume_bar(int volume, int row, int r, int g, int b)
+{
+   const int lit_colour = bestfit_color(game_palette(), r, g, b);
+   const int shine = bestfit_color(game_palette(), std::min(63, r + 12), std::min(63, g + 12),
+                                   std::min(63, b + 12));
+   const int unlit = bestfit_color(game_palette(), 12, 12, 16);
+   const int lit = std::min(volume / VOLUME_STEP, SEGMENTS);
+   const int y = FIRST_ROW_Y + ROW_SPACING * row + BAR_DROP;
+   for (int i = 0; i < SEGMENTS; i++) {
+      const int x = FIGURES_X + (SEGMENT_W + SEGMENT_GAP) * i;
+      rectfill(back_buffer, x - 1, y - 1, x + SEGMENT_W, y + SEGMENT_H, 0);
+      if (i < lit) {
+         rectfill(back_buffer, x, y, x + SEGMENT_W - 1, y + SEGMENT_H - 1, lit_colour);
+         hline(back_buffer, x, y, x + SEGMENT_W - 1, shine);
+      } else {
+         rect(back_buffer, x, y, x + SEGMENT_W - 1, y + SEGMENT_H - 1, unlit);
+      }
+   }
+}
+
+static void draw_volumes()
+{
+   if (volume_bars) {
+      draw_volume_bar(sound_volume, ROW_SOUND, 16, 46, 18);  // the green of the frogs
+      draw_volume_bar(music_volume, ROW_MUSIC, 59, 42, 10);  // and their gold
+      return;
+   }
+   BITMAP *scratch = create_bitmap(ACTOR_CELL_W, ACTOR_CELL_H);
+   if (!scratch)
+      return;
+   draw_volume_figures(scratch, sound_volume, 138, 0);
+   draw_volume_figures(scratch, music_volume, 158, 2);
+   destroy_bitmap(scratch);
+}
+
 static void draw_marker()
 {
    BITMAP *marker = gfx_bitmap(GFX_MARKER);
@@ -179,13 +221,7 @@ void title_draw()
    copy_to_back_buffer(gfx_bitmap(GFX_TITLE));
    textprintf_ex(back_buffer, gfx_font(GFX_FONT_SMALL), 304, 2, 0, -1, "v%s", GAME_VERSION);
    draw_rows();
-   if (menu_page == OPTIONS_PAGE) {
-      BITMAP *scratch = create_bitmap(ACTOR_CELL_W, ACTOR_CELL_H);
-      if (scratch) {
-         draw_volume_figures(scratch, sound_volume, 138, 0);
-         draw_volume_figures(scratch, music_volume, 158, 2);
-         destroy_bitmap(scratch);
-      }
-   }
+   if (menu_page == OPTIONS_PAGE)
+      draw_volumes();
    draw_marker();
 }

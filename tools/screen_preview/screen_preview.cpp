@@ -18,6 +18,7 @@
 #include "screens/title.h"
 #include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/preferences.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 
@@ -58,6 +59,10 @@ static void title_screens()
    music_volume = 100;
    title_draw();
    save("title_options");
+   volume_bars = 1;
+   title_draw();
+   save("title_options_bars");
+   volume_bars = 0;
    reset_menu();
 }
 
@@ -130,6 +135,17 @@ static void ooze_screen()
       add_actor(24 + 26 * frame, 100 + 60 * (frame % 2), MARK_ANIMATION, frame);
    play_render();
    save("play_ooze");
+
+   // The player well into its time on the ooze, its cue shown with the glow lit.
+   player->x = 150;
+   player->y = 120;
+   player->facing = FACE_DOWN;
+   marked_ticks = 35;
+   danger_cue = 1;
+   timer_ticks = 0;
+   play_render();
+   save("play_danger");
+   danger_cue = 0;
    end_game();
 }
 
