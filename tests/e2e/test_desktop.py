@@ -110,9 +110,9 @@ class EndingFromOutside(unittest.TestCase):
     # sixteen afterwards shows that the settings were saved.
     STORED = struct.pack("<4i", 1, 150, 50, 4321)
 
-    def end_from_outside(self, end, in_game=True):
+    def end_from_outside(self, end, in_game=True, options=()):
         with Game(settings=self.STORED + b"\x01\x02\x03\x04") as game:
-            game.start_to_title()
+            game.start_to_title(*options)
             if in_game:
                 game.play_from_title()
             end(game)
@@ -137,6 +137,13 @@ class EndingFromOutside(unittest.TestCase):
 
     def test_on_the_title_too(self):
         self.end_from_outside(lambda game: game.close_window(), in_game=False)
+
+    def test_with_pads_read_too(self):
+        """The pads' library is kept from the signals: the game's own handlers still end it."""
+        for name, sent in {"SIGTERM": signal.SIGTERM, "SIGINT": signal.SIGINT}.items():
+            with self.subTest(name):
+                self.end_from_outside(lambda game: game.proc.send_signal(sent),
+                                      options=("--pad",))
 
 
 class Resting(unittest.TestCase):
