@@ -2,7 +2,9 @@
 // reaches after 1, 10 and 60 minutes and after a day of play with the real archives, as a share of
 // the 20 ms tick. The player walks at random and dies early, as a careless player would; the game
 // then runs on behind its game-over sprite, with frogs and bouncers still coming, which is the most
-// crowded a game gets. "actors" is the size of the actor list at that moment.
+// crowded a game gets. "actors" is the size of the actor list at that moment. Each tick first reads
+// the devices as the main loop does (the key buffer; with pads on SDL's events too, no pad
+// connected: "pads" 1).
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -13,6 +15,8 @@
 #include "play/play.h"
 #include "play/spawn.h"
 #include "game_data.h"
+#include "shell/input.h"
+#include "shell/pad.h"
 #include "restless_keys.h"
 
 namespace {
@@ -74,27 +78,42 @@ double tick_share(std::clock_t spent, benchmark::State &state)
    return 100.0 * spent / CLOCKS_PER_SEC / state.iterations() / TICK_SECONDS;
 }
 
-// The two halves of a tick are timed apart as well; "tick_%" is their sum.
+// The parts of a tick are timed apart as well; "tick_%" is their sum.
 void BM_PlayTick(benchmark::State &state)
 {
    play_for(static_cast<int>(state.range(0)));
+   pads_wanted = static_cast<int>(state.range(1));
+   if (pads_wanted)
+      start_pads();
    RestlessKeys keys(12);
-   std::clock_t updating = 0, drawing = 0;
+   std::clock_t reading = 0, updating = 0, drawing = 0;
    for (auto _ : state) {
       keys.step();
       const std::clock_t start = std::clock();
+      poll_input();
+      const std::clock_t read = std::clock();
       play_update();
       const std::clock_t updated = std::clock();
       play_render();
-      updating += updated - start;
+      reading += read - start;
+      updating += updated - read;
       drawing += std::clock() - updated;
    }
+   stop_pads();
+   state.counters["input_%"] = tick_share(reading, state);
    state.counters["update_%"] = tick_share(updating, state);
    state.counters["render_%"] = tick_share(drawing, state);
-   state.counters["tick_%"] = tick_share(updating + drawing, state);
+   state.counters["tick_%"] = tick_share(reading + updating + drawing, state);
    state.counters["actors"] = static_cast<double>(actors.size());
 }
-BENCHMARK(BM_PlayTick)->Arg(1)->Arg(10)->Arg(60)->Arg(24 * 60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayTick)
+   ->ArgNames({"minutes", "pads"})
+   ->Args({1, 0})
+   ->Args({10, 0})
+   ->Args({60, 0})
+   ->Args({60, 1})
+   ->Args({24 * 60, 0})
+   ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
