@@ -124,9 +124,39 @@ class Package(unittest.TestCase):
         for library in ("liballegro4.4", "libvorbisfile3", "libc6"):
             self.assertIn(library, depends)
 
+    def test_preferences_come_from_the_config_folder_over_the_installed_defaults(self):
+        """Installed, the window fits the desktop by default; mirefen.cfg in the XDG config folder
+        (never in the data folder) chooses otherwise, and the command line over both."""
+        program = self.root / "usr/games/mirefen"
+        config_home = self.scratch / "config-home"
+        (config_home / "mirefen").mkdir(parents=True)
+        cases = [
+            ("the installed default: the largest window that fits", None, (), (1280, 960)),
+            ("the file's choice", "[display]\nscale = 1\n", (), (320, 240)),
+            ("the command line's over the file's", "[display]\nscale = 1\n", ("--scale", "2"),
+             (640, 480)),
+        ]
+        for name, text, options, size in cases:
+            with self.subTest(name):
+                cfg = config_home / "mirefen" / "mirefen.cfg"
+                if text is None:
+                    cfg.unlink(missing_ok=True)
+                else:
+                    cfg.write_text(text)
+                with Game(gfx=None, sfx=None, binary=program, geometry="1920x1080x24",
+                          user_folder=self.scratch / "data-home-prefs" / "mirefen") as game:
+                    game.env["XDG_DATA_HOME"] = str(self.scratch / "data-home-prefs")
+                    game.env["XDG_CONFIG_HOME"] = str(config_home)
+                    game.start_to_title(*options)
+                    self.assertEqual(game.window_size(), size)
+                    self.assertEqual("Preferences read from %s" % cfg in game.log_lines(),
+                                     text is not None)
+                    game.proc.send_signal(signal.SIGTERM)
+                    self.assertEqual(game.wait_exit(), 0)
+
     def test_unpacked_game_keeps_its_files_in_the_per_user_folder(self):
         command = self.desktop_entry()["Exec"].split()
-        self.assertEqual(command[0], "mirefen")  # on the PATH, from /usr/games
+        self.assertEqual(command, ["mirefen"])  # on the PATH, from /usr/games; no options needed
         program = self.root / "usr/games/mirefen"
         start = self.scratch / "start"
         start.mkdir()
