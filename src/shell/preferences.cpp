@@ -69,13 +69,18 @@ static bool read_scale(const std::string &text, int &value)
    return true;
 }
 
+// One of two words: the first means 1, the second 0.
+static bool read_either(const std::string &text, const char *one, const char *zero, int &value)
+{
+   if (text != one && text != zero)
+      return false;
+   value = text == one;
+   return true;
+}
+
 static bool read_fullscreen(const std::string &text, int &value)
 {
-   if (text == "desktop")
-      return value = 1, true;
-   if (text == "640x480")
-      return value = 0, true;
-   return false;
+   return read_either(text, "desktop", "640x480", value);
 }
 
 static bool read_percent(const std::string &text, int &value)
@@ -88,11 +93,7 @@ static bool read_percent(const std::string &text, int &value)
 
 static bool read_gauge(const std::string &text, int &value)
 {
-   if (text == "bars")
-      return value = 1, true;
-   if (text == "frogs")
-      return value = 0, true;
-   return false;
+   return read_either(text, "bars", "frogs", value);
 }
 
 static const Preference PREFERENCES[] = {

@@ -60,15 +60,31 @@ protected:
       player->x = player->y = 100;
    }
 
-   // Lets the control go from a second thread once the line is logged: the game then waits for
-   // it to be let go. Given up at the deadline, so that a fault fails the test, never hangs it.
-   static std::thread let_go_once_logged(VirtualPad &pad, SDL_GameControllerButton button,
-                                         const std::string &line)
+   // A push of the button that one tick sees.
+   static void push(VirtualPad &pad, SDL_GameControllerButton button)
    {
-      return std::thread([&pad, button, line] {
-         wait_until([&] { return times_logged(line) > 0; });
+      pad.button(button, true);
+      tick();
+      pad.button(button, false);
+   }
+
+   // The button held into a tick that then waits for it to be let go: a second thread lets go
+   // once done() holds, or at the deadline, so that a fault fails the test and never hangs it.
+   template <class Done>
+   static void tick_holding(VirtualPad &pad, SDL_GameControllerButton button, Done done)
+   {
+      pad.button(button, true);
+      std::thread releaser([&pad, button, done] {
+         wait_until(done);
          pad.button(button, false);
       });
+      tick();
+      releaser.join();
+   }
+
+   static auto logged(const std::string &line)
+   {
+      return [line] { return times_logged(line) > 0; };
    }
 };
 
@@ -147,21 +163,13 @@ TEST_F(Controls, StartPausesSouthPlaysOnEastQuits)
    tick(3);
    EXPECT_GT(pause_ticks, 1) << "start held on does not end the pause";
    pad.button(SDL_CONTROLLER_BUTTON_START, false);
-   pad.button(SDL_CONTROLLER_BUTTON_A, true);
-   tick();
+   push(pad, SDL_CONTROLLER_BUTTON_A);
    EXPECT_EQ(pause_ticks, 0);
    EXPECT_EQ(times_logged("    game resumed"), 1u);
-   pad.button(SDL_CONTROLLER_BUTTON_A, false);
 
-   pad.button(SDL_CONTROLLER_BUTTON_START, true);
-   tick();
-   pad.button(SDL_CONTROLLER_BUTTON_START, false);
+   push(pad, SDL_CONTROLLER_BUTTON_START);
    ASSERT_EQ(pause_ticks, 1);
-   pad.button(SDL_CONTROLLER_BUTTON_B, true);
-   std::thread releaser =
-      let_go_once_logged(pad, SDL_CONTROLLER_BUTTON_B, "    game quit from pause");
-   tick();
-   releaser.join();
+   tick_holding(pad, SDL_CONTROLLER_BUTTON_B, logged("    game quit from pause"));
    EXPECT_EQ(game_state, GOTO_TITLE);
 }
 
@@ -177,9 +185,7 @@ TEST_F(Controls, TheMenuAndTheOptionsPage)
    EXPECT_EQ(menu_selection, 1) << "once per push";
    pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
    tick();
-   pad.button(SDL_CONTROLLER_BUTTON_A, true);
-   tick();
-   pad.button(SDL_CONTROLLER_BUTTON_A, false);
+   push(pad, SDL_CONTROLLER_BUTTON_A);
    ASSERT_EQ(menu_page, 1);
    ASSERT_EQ(menu_selection, 0);
 
@@ -210,11 +216,7 @@ TEST_F(Controls, SouthLeavesGameOverOnlyAfterItsGuard)
    EXPECT_EQ(game_state, PLAY) << "within the guard";
    pad.button(SDL_CONTROLLER_BUTTON_A, false);
    tick(10);
-   pad.button(SDL_CONTROLLER_BUTTON_A, true);
-   std::thread releaser =
-      let_go_once_logged(pad, SDL_CONTROLLER_BUTTON_A, "    player left game over screen");
-   tick();
-   releaser.join();
+   tick_holding(pad, SDL_CONTROLLER_BUTTON_A, logged("    player left game over screen"));
    EXPECT_EQ(game_state, GOTO_TITLE);
 }
 
@@ -222,13 +224,8 @@ TEST_F(Controls, BackTakesAScreenshot)
 {
    VirtualPad pad;
    play();
-   pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
-   std::thread releaser([&pad] {
-      wait_until([] { return std::filesystem::exists("mirefen_000.bmp"); });
-      pad.button(SDL_CONTROLLER_BUTTON_BACK, false);
-   });
-   tick();
-   releaser.join();
+   tick_holding(pad, SDL_CONTROLLER_BUTTON_BACK,
+                [] { return std::filesystem::exists("mirefen_000.bmp"); });
    EXPECT_TRUE(std::filesystem::exists("mirefen_000.bmp"));
    EXPECT_FALSE(std::filesystem::exists("mirefen_001.bmp"));
 }

@@ -28,8 +28,8 @@ const double PAINTED_SHARE = 0.05;  // a colour covering this much of the ooze i
 
 const int TILE_W = 16, OVERHANG = 8, TILE_H = 24;
 const int MAP_CELLS = 15;
-const int COMMON_TYPES = 4;    // ground types 0..3; the rare ones are things on the ground
-const unsigned MAP_SEEDS = 4;  // maps drawn from seeds 1..4, so that no lucky draw hides a fault
+const int COMMON_TYPES = 4;     // ground types 0..3; the rare ones are things on the ground
+const unsigned MAP_SEEDS = 4;   // maps drawn from seeds 1..4, so that no lucky draw hides a fault
 const int MARKED_VARIANTS = 4;  // marked types 9..12
 const int COMMON_GROUND[] = {0, 1, 2, 3};
 const int MARKED_GROUND[] = {9, 10, 11, 12};
@@ -168,8 +168,8 @@ protected:
          };
          for (int y = r.y; y < r.y + r.h; y++)
             for (int x = left; x < left + r.w; x++)
-               if (opaque(x, y) && !(opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) &&
-                                     opaque(x, y + 1)))
+               if (opaque(x, y) &&
+                   !(opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1)))
                   edge[getpixel(bmp, x, y)]++;
       }
       return commonest(edge);
@@ -225,29 +225,41 @@ protected:
             colours.push_back(colour);
       return colours;
    }
+
+   // A figure to judge: a sheet of the archive and the part of it that shows the figure.
+   struct Figure {
+      const char *name;
+      int object;
+      Region region;
+   };
+
+   std::vector<Figure> walkers_and_bouncer()
+   {
+      return {
+         {"player", GFX_PLAYER, {0, 0, 16, 32, 16}},
+         {"frog 0", GFX_FROG_0, {0, 0, 16, 32, 16}},
+         {"frog 1", GFX_FROG_1, {0, 0, 16, 32, 16}},
+         {"frog 2", GFX_FROG_2, {0, 0, 16, 32, 16}},
+         {"bouncer", GFX_BOUNCER, {0, 0, picture(GFX_BOUNCER)->w, picture(GFX_BOUNCER)->h, 1}},
+      };
+   }
 };
 
 // Every walker, the puffball and both poison effects against the three commonest colours of the
 // moss and of the ooze: a sprite in the colours of the ground it crosses vanishes into it.
 TEST_F(ArtContrast, EveryActorStandsOutFromTheGroundAndTheOoze)
 {
-   struct Actor {
-      const char *name;
-      int object;
-      Region region;
-   } cases[] = {
-      {"player", GFX_PLAYER, {0, 0, 16, 32, 16}},
-      {"frog 0", GFX_FROG_0, {0, 0, 16, 32, 16}},
-      {"frog 1", GFX_FROG_1, {0, 0, 16, 32, 16}},
-      {"frog 2", GFX_FROG_2, {0, 0, 16, 32, 16}},
-      {"bouncer", GFX_BOUNCER, {0, 0, picture(GFX_BOUNCER)->w, picture(GFX_BOUNCER)->h, 1}},
-      {"landing splash", GFX_LANDING, {0, 0, picture(GFX_LANDING)->w, picture(GFX_LANDING)->h, 1}},
-      {"mark animation, bubble", GFX_MARK_ANIM, {0, 0, 16, 32, 5}},
-      {"mark animation, sparkles", GFX_MARK_ANIM, {80, 0, 16, 32, 3}},
-   };
+   std::vector<Figure> cases = walkers_and_bouncer();
+   cases.insert(cases.end(), {
+                                {"landing splash",
+                                 GFX_LANDING,
+                                 {0, 0, picture(GFX_LANDING)->w, picture(GFX_LANDING)->h, 1}},
+                                {"mark animation, bubble", GFX_MARK_ANIM, {0, 0, 16, 32, 5}},
+                                {"mark animation, sparkles", GFX_MARK_ANIM, {80, 0, 16, 32, 3}},
+                             });
    std::vector<int> ground = three_commonest(COMMON_GROUND);
    std::vector<int> ooze = three_commonest(MARKED_GROUND);
-   for (const Actor &actor : cases) {
+   for (const Figure &actor : cases) {
       int colour = main_colour(actor.object, actor.region);
       for (const auto &[where, under] : {std::pair{"ground", ground}, std::pair{"ooze", ooze}})
          for (int c : under)
@@ -278,17 +290,7 @@ TEST_F(ArtContrast, ShadowOnTheOozeIsAColourOfItsOwn)
 // map draws it.
 TEST_F(ArtContrast, OutlinesStandOutFromTheMoss)
 {
-   struct Figure {
-      const char *name;
-      int object;
-      Region region;
-   } cases[] = {
-      {"player", GFX_PLAYER, {0, 0, 16, 32, 16}},
-      {"frog 0", GFX_FROG_0, {0, 0, 16, 32, 16}},
-      {"frog 1", GFX_FROG_1, {0, 0, 16, 32, 16}},
-      {"frog 2", GFX_FROG_2, {0, 0, 16, 32, 16}},
-      {"bouncer", GFX_BOUNCER, {0, 0, picture(GFX_BOUNCER)->w, picture(GFX_BOUNCER)->h, 1}},
-   };
+   const std::vector<Figure> cases = walkers_and_bouncer();
    DrawnMap drawn = draw_map(1);
    std::vector<int> moss = moss_colours_covering(drawn, 0.1);
    forget(drawn);
