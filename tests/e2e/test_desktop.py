@@ -34,7 +34,9 @@ class CommandLine(unittest.TestCase):
         run, left = run_binary("--help")
         self.assertEqual(run.returncode, 0)
         self.assertTrue(run.stdout.startswith(USAGE_START), run.stdout)
-        self.assertIn("--scale auto", run.stdout)
+        for told in ("--scale N|auto", "--fullscreen desktop|640x480", "--key ACTION=KEY",
+                     "mirefen.cfg"):
+            self.assertIn(told, run.stdout)
         self.assertEqual((run.stderr, left), ("", []))
 
         run, left = run_binary("--version")
@@ -47,6 +49,8 @@ class CommandLine(unittest.TestCase):
             ("--scale", "x"): "mirefen: --scale takes a whole number from 1 to 8, or auto, not 'x'",
             ("--scale",): "mirefen: --scale needs a value: a whole number from 1 to 8, or auto",
             ("--windowed",): "mirefen: unknown option '--windowed'",
+            ("--rest=no",): "mirefen: --rest takes no value",
+            ("--key", "left=SHIFT"): "mirefen: --key: no key is called 'SHIFT' (see --help)",
         }
         for args, line in cases.items():
             with self.subTest(args=args):
@@ -100,6 +104,26 @@ class WindowSize(unittest.TestCase):
             self.assertNotIn("1280x960", sizes, tree)
             game.proc.send_signal(signal.SIGTERM)
             self.assertEqual(game.wait_exit(), 0)
+
+
+class PreferencesFile(unittest.TestCase):
+    """In the build tree mirefen.cfg is read from the working folder: its choices are used, a bad
+    line is logged and left out, and the game plays on; the settings file is not touched."""
+
+    def test_the_file_chooses_and_a_bad_line_is_skipped(self):
+        with Game() as game:
+            (game.workdir / "mirefen.cfg").write_text(
+                "[display]\nscale = 3\nrest = perhaps\n[keys]\nleft = A\n")
+            game.start_to_title()
+            self.assertEqual(game.window_size(), (960, 720))
+            lines = game.log_lines()
+            self.assertIn("Preferences read from mirefen.cfg", lines)
+            self.assertIn('  *** mirefen.cfg line 3 skipped, display.rest takes yes or no, not '
+                          '\'perhaps\': "rest = perhaps"', lines)
+            game.play_from_title()
+            game.proc.send_signal(signal.SIGTERM)
+            self.assertEqual(game.wait_exit(), 0)
+            self.assertEqual(len(game.settings()), 16)
 
 
 class EndingFromOutside(unittest.TestCase):
