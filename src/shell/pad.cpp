@@ -78,7 +78,7 @@ void stop_pads()
    pads.clear();
    for (bool &h : held)
       h = false;
-   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+   SDL_Quit();  // SDL serves the pads alone: all of it goes, its desktop bus connection too
    started = false;
 }
 
