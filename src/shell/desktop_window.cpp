@@ -11,7 +11,7 @@
 // The library's display connection is shared with its input thread: every Xlib call on it is
 // made between XLOCK() and XUNLOCK().
 
-static const long NET_WM_STATE_REMOVE = 0, NET_WM_STATE_ADD = 1;
+static const long NET_WM_STATE_ADD = 1;
 static const long SOURCE_APPLICATION = 1;  // a request from the program, not from a pager
 
 // RandR's monitors (version 1.5 on), the primary one first; empty when there are none.
@@ -118,14 +118,14 @@ static bool window_manager_running(Display *display)
 }
 
 // A managed window's state is changed by asking the manager, through the root window.
-static void ask_full_screen(Display *display, long add_or_remove)
+static void ask_full_screen(Display *display)
 {
    XEvent event = {};
    event.xclient.type = ClientMessage;
    event.xclient.window = _xwin.wm_window;
    event.xclient.message_type = atom(display, "_NET_WM_STATE");
    event.xclient.format = 32;
-   event.xclient.data.l[0] = add_or_remove;
+   event.xclient.data.l[0] = NET_WM_STATE_ADD;
    event.xclient.data.l[1] = static_cast<long>(atom(display, "_NET_WM_STATE_FULLSCREEN"));
    event.xclient.data.l[3] = SOURCE_APPLICATION;
    XSendEvent(display, DefaultRootWindow(display), False,
@@ -140,25 +140,12 @@ void cover_monitor(const MonitorArea &monitor)
    XLOCK();
    // Moved first: a manager makes a window full screen on the monitor it stands on.
    XMoveWindow(display, _xwin.wm_window, monitor.x, monitor.y);
-   ask_full_screen(display, NET_WM_STATE_ADD);
+   ask_full_screen(display);
    XWindowAttributes attributes;
    if (!window_manager_running(display) && XGetWindowAttributes(display, _xwin.wm_window,
                                                                 &attributes) &&
        attributes.map_state == IsViewable)
       XSetInputFocus(display, _xwin.wm_window, RevertToParent, CurrentTime);
-   XFlush(display);
-   XUNLOCK();
-}
-
-void stop_covering_monitor()
-{
-   Display *display = _xwin.display;
-   if (!display)
-      return;
-   XLOCK();
-   ask_full_screen(display, NET_WM_STATE_REMOVE);
-   // A manager reads the state again when the window is shown anew; some keep it from before.
-   XDeleteProperty(display, _xwin.wm_window, atom(display, "_NET_WM_STATE"));
    XFlush(display);
    XUNLOCK();
 }

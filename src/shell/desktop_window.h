@@ -15,9 +15,7 @@ bool monitor_of_the_game(MonitorArea &monitor);
 
 // Makes the library's window, just opened at the monitor's size, cover that monitor: moved to its
 // origin, and asked full screen of the window manager, which then draws no border around it.
-// Without a window manager nothing else would give it the keyboard, so it takes the focus.
+// Without a window manager nothing else would give it the keyboard, so it takes the focus. The
+// request ends with the window: a manager forgets the state of a window that the library takes
+// off the screen to open another mode.
 void cover_monitor(const MonitorArea &monitor);
-
-// Takes back the full-screen request before the window is opened as an ordinary window again, so
-// that no window manager brings the new window up full screen.
-void stop_covering_monitor();

@@ -185,8 +185,6 @@ static bool open_desktop_fullscreen()
 bool open_display(int windowed_mode)
 {
    forget_shown_picture();
-   if (covering_monitor)
-      stop_covering_monitor();
    covering_monitor = false;
    if (!windowed_mode && desktop_fullscreen)
       return open_desktop_fullscreen();
