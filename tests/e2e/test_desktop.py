@@ -217,9 +217,9 @@ class DesktopFullScreen(unittest.TestCase):
             self.assertEqual(struct.unpack_from("<i", game.settings()), (0,))
 
     def test_on_two_monitors_the_picture_keeps_to_the_games(self):
-        """Full screen at start comes on the primary monitor (the right one here) and has the
-        keyboard with the pointer on the other; from a window moved onto the left monitor, it
-        comes on that one. With a window manager and without."""
+        """Full screen at start comes on the primary monitor (the right one here); from a window
+        moved onto the left monitor, on that one, and it has the keyboard there with the pointer
+        on the other monitor. With a window manager and without."""
         right, left = (1920, 0, 1920, 1080), (0, 0, 1920, 1080)
 
         def picture_inside(game, monitor):
@@ -233,11 +233,8 @@ class DesktopFullScreen(unittest.TestCase):
             with self.subTest(window_manager=window_manager), \
                  Game(geometry="3840x1080x24", monitors=[right, left], settings=FULL_SCREEN,
                       window_manager=window_manager) as game:
-                game.start("--fullscreen", "desktop")
-                game.wait_for_log(" init OK!")
+                game.start_to_title("--fullscreen", "desktop")
                 self.assert_covers(game, right)
-                game._xdotool("mousemove", "300", "200")
-                game.until_logged(" Switching state to TITLE", "space", focus=False)
                 picture_inside(game, right)
 
                 self.go_to_display_row(game)
@@ -249,7 +246,11 @@ class DesktopFullScreen(unittest.TestCase):
                 game.wait_for_log(DESKTOP_ENTERED % (1920, 1080, 0, 0, 4))
                 self.assert_covers(game, left)
                 picture_inside(game, left)
-                game.proc.send_signal(signal.SIGTERM)
+                game._xdotool("mousemove", "2500", "500")
+                for key in ("Down", "space"):  # BACK to the main page, where ESC quits
+                    game._xdotool("key", key)
+                    time.sleep(0.1)
+                game.until_logged(" Switching state to QUIT", "Escape", focus=False)
                 self.assertEqual(game.wait_exit(), 0)
 
 
