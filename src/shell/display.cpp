@@ -28,12 +28,18 @@ static const int DESKTOP_MARGIN_Y = 96;  // ...and above and below it for a titl
 // all the rest of a tick, and from one frame to the next most of the picture stays the same.
 // Forgotten whenever the screen changes otherwise: a new display mode, a cleared screen.
 static BITMAP *shown = nullptr;  // the picture last presented, or null
+// The same at the screen's scale. The library's stretch onto the screen converts each row it
+// writes to the display's colours whole, from the screen's left edge to its right, bars included;
+// its blit converts only the rectangle blitted. So pictures are stretched here and blitted over.
+static BITMAP *enlarged = nullptr;
 
 static void forget_shown_picture()
 {
    if (shown)
       destroy_bitmap(shown);
-   shown = nullptr;
+   if (enlarged)
+      destroy_bitmap(enlarged);
+   shown = enlarged = nullptr;
 }
 
 static bool screen_shows_a_picture_like(BITMAP *bmp)
@@ -60,18 +66,32 @@ static PicturePlace place_of(BITMAP *bmp)
    return {0, 0, SCREEN_W, SCREEN_H};
 }
 
+// Puts the columns [left, left + w) of the rows [top, top + h) of bmp on the screen at its place.
+static void put_part(BITMAP *bmp, const PicturePlace &place, int left, int top, int w, int h)
+{
+   const int sx = place.width / bmp->w, sy = place.height / bmp->h;
+   stretch_blit(bmp, enlarged, left, top, w, h, sx * left, sy * top, sx * w, sy * h);
+   blit(enlarged, screen, sx * left, sy * top, place.x + sx * left, place.y + sy * top, sx * w,
+        sy * h);
+}
+
 static void present_whole(BITMAP *bmp)
 {
    const PicturePlace place = place_of(bmp);
-   stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, place.x, place.y, place.width, place.height);
    forget_shown_picture();
    // Only whole multiples of the picture can be put on the screen in parts that meet exactly.
-   if (place.width % bmp->w != 0 || place.height % bmp->h != 0)
+   if (place.width % bmp->w == 0 && place.height % bmp->h == 0) {
+      shown = create_bitmap(bmp->w, bmp->h);
+      enlarged = create_bitmap(place.width, place.height);
+   }
+   if (!shown || !enlarged) {
+      forget_shown_picture();
+      stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, place.x, place.y, place.width,
+                   place.height);
       return;
-   shown = create_bitmap(bmp->w, bmp->h);
-   if (!shown)
-      return;
+   }
    blit(bmp, shown, 0, 0, 0, 0, bmp->w, bmp->h);
+   put_part(bmp, place, 0, 0, bmp->w, bmp->h);
 }
 
 // The columns [left, right) of row y in which bmp differs from what is shown; false if none.
@@ -93,7 +113,6 @@ static bool row_changed(BITMAP *bmp, int y, int &left, int &right)
 static void present_changes(BITMAP *bmp)
 {
    const PicturePlace place = place_of(bmp);
-   const int sx = place.width / bmp->w, sy = place.height / bmp->h;
    int y = 0;
    while (y < bmp->h) {
       int left, right;
@@ -107,8 +126,7 @@ static void present_changes(BITMAP *bmp)
          right = std::max(right, r);
       }
       const int w = right - left, h = y - top;
-      stretch_blit(bmp, screen, left, top, w, h, place.x + sx * left, place.y + sy * top, sx * w,
-                   sy * h);
+      put_part(bmp, place, left, top, w, h);
       blit(bmp, shown, left, top, left, top, w, h);
    }
 }

@@ -36,7 +36,8 @@ class CommandLine(unittest.TestCase):
         run, left = run_binary("--help")
         self.assertEqual(run.returncode, 0)
         self.assertTrue(run.stdout.startswith(USAGE_START), run.stdout)
-        self.assertIn("--scale auto", run.stdout)
+        self.assertIn("--scale N|auto", run.stdout)
+        self.assertIn("--fullscreen desktop|640x480", run.stdout)
         self.assertEqual((run.stderr, left), ("", []))
 
         run, left = run_binary("--version")
