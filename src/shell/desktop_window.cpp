@@ -57,8 +57,8 @@ static std::vector<MonitorArea> monitors_of(Display *display)
    if (monitors.empty())
       monitors = xinerama_monitors(display);
    if (monitors.empty())
-      monitors.push_back({0, 0, DisplayWidth(display, _xwin.screen),
-                          DisplayHeight(display, _xwin.screen)});
+      monitors.push_back(
+         {0, 0, DisplayWidth(display, _xwin.screen), DisplayHeight(display, _xwin.screen)});
    return monitors;
 }
 
@@ -142,8 +142,8 @@ void cover_monitor(const MonitorArea &monitor)
    XMoveWindow(display, _xwin.wm_window, monitor.x, monitor.y);
    ask_full_screen(display);
    XWindowAttributes attributes;
-   if (!window_manager_running(display) && XGetWindowAttributes(display, _xwin.wm_window,
-                                                                &attributes) &&
+   if (!window_manager_running(display) &&
+       XGetWindowAttributes(display, _xwin.wm_window, &attributes) &&
        attributes.map_state == IsViewable)
       XSetInputFocus(display, _xwin.wm_window, RevertToParent, CurrentTime);
    XFlush(display);

@@ -86,8 +86,7 @@ static void present_whole(BITMAP *bmp)
    }
    if (!shown || !enlarged) {
       forget_shown_picture();
-      stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, place.x, place.y, place.width,
-                   place.height);
+      stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, place.x, place.y, place.width, place.height);
       return;
    }
    blit(bmp, shown, 0, 0, 0, 0, bmp->w, bmp->h);

@@ -41,8 +41,8 @@ protected:
    const int scale = place.width / picture->w;
    for (int y = 0; y < SCREEN_H; y++)
       for (int x = 0; x < SCREEN_W; x++) {
-         const bool inside = x >= place.x && x < place.x + place.width && y >= place.y &&
-                             y < place.y + place.height;
+         const bool inside =
+            x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
          const int expected =
             inside ? getpixel(picture, (x - place.x) / scale, (y - place.y) / scale) : 0;
          if (getpixel(screen, x, y) != expected)
