@@ -2,23 +2,26 @@
 # setup.sh -- installs the Debian packages that one set of work needs, only those missing.
 # Usage: scripts/setup.sh play|package|test
 #   play:    what building and playing the game needs: the compiler, CMake, Allegro, Vorbis and
-#            vorbis-tools for the data archives, SDL for game pads, and for the automatic session without a display a
+#            vorbis-tools for the data archives, SDL for game pads, RandR and Xinerama for the
+#            monitors of a desktop full screen, and for the automatic session without a display a
 #            virtual X server and the tools that drive it.
 #   package: that, and what building and checking the Debian package needs: dpkg-dev and file
 #            (the dependencies read from the binary), lintian, desktop-file-utils and appstream.
-#   test:    all of that, and GoogleTest, Google Benchmark and clang (for fuzzing).
+#   test:    all of that, and GoogleTest, Google Benchmark and clang (for fuzzing), a window
+#            manager (openbox) and xrandr, which sets up two monitors, for the full-screen tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
-          liballegro4-dev libvorbis-dev vorbis-tools libsdl2-dev
+          liballegro4-dev libvorbis-dev vorbis-tools libsdl2-dev libxrandr-dev libxinerama-dev
           xvfb xauth xdotool x11-utils)
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)
 command -v python3 >/dev/null || packages+=(python3)
 case "${1:-}" in
    play) ;;
    package) packages+=("${packaging[@]}") ;;
-   test) packages+=("${packaging[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev) ;;
+   test) packages+=("${packaging[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+                    openbox x11-xserver-utils) ;;
    *)
       echo "usage: $0 play|package|test" >&2
       exit 2

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "shell/archive.h"
+#include "shell/desktop_window.h"
 #include "shell/files.h"
 #include "shell/log.h"
 #include "shell/settings.h"
@@ -16,6 +17,7 @@ int display_scale = DEFAULT_SCALE;
 int desktop_fullscreen = 0;
 
 static void (*display_lost)() = nullptr;
+static bool covering_monitor = false;  // the screen is a desktop full screen now
 
 static const int LAST_SCREENSHOT = 999;  // the counter passing this ends the search; 999 unused
 static const int DESKTOP_MARGIN_X = 64;  // room beside a window for a panel or a dock...
@@ -26,12 +28,18 @@ static const int DESKTOP_MARGIN_Y = 96;  // ...and above and below it for a titl
 // all the rest of a tick, and from one frame to the next most of the picture stays the same.
 // Forgotten whenever the screen changes otherwise: a new display mode, a cleared screen.
 static BITMAP *shown = nullptr;  // the picture last presented, or null
+// The same at the screen's scale. The library's stretch onto the screen converts each row it
+// writes to the display's colours whole, from the screen's left edge to its right, bars included;
+// its blit converts only the rectangle blitted. So pictures are stretched here and blitted over.
+static BITMAP *enlarged = nullptr;
 
 static void forget_shown_picture()
 {
    if (shown)
       destroy_bitmap(shown);
-   shown = nullptr;
+   if (enlarged)
+      destroy_bitmap(enlarged);
+   shown = enlarged = nullptr;
 }
 
 static bool screen_shows_a_picture_like(BITMAP *bmp)
@@ -39,17 +47,50 @@ static bool screen_shows_a_picture_like(BITMAP *bmp)
    return shown && shown->w == bmp->w && shown->h == bmp->h;
 }
 
+static PicturePlace centred_place(int width, int height, int screen_width, int screen_height)
+{
+   const int scale = std::max(1, std::min(screen_width / width, screen_height / height));
+   return {(screen_width - width * scale) / 2, (screen_height - height * scale) / 2, width * scale,
+           height * scale};
+}
+
+PicturePlace desktop_picture_place(int screen_width, int screen_height)
+{
+   return centred_place(BUFFER_WIDTH, BUFFER_HEIGHT, screen_width, screen_height);
+}
+
+static PicturePlace place_of(BITMAP *bmp)
+{
+   if (covering_monitor)
+      return centred_place(bmp->w, bmp->h, SCREEN_W, SCREEN_H);
+   return {0, 0, SCREEN_W, SCREEN_H};
+}
+
+// Puts the columns [left, left + w) of the rows [top, top + h) of bmp on the screen at its place.
+static void put_part(BITMAP *bmp, const PicturePlace &place, int left, int top, int w, int h)
+{
+   const int sx = place.width / bmp->w, sy = place.height / bmp->h;
+   stretch_blit(bmp, enlarged, left, top, w, h, sx * left, sy * top, sx * w, sy * h);
+   blit(enlarged, screen, sx * left, sy * top, place.x + sx * left, place.y + sy * top, sx * w,
+        sy * h);
+}
+
 static void present_whole(BITMAP *bmp)
 {
-   stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, 0, 0, SCREEN_W, SCREEN_H);
+   const PicturePlace place = place_of(bmp);
    forget_shown_picture();
    // Only whole multiples of the picture can be put on the screen in parts that meet exactly.
-   if (SCREEN_W % bmp->w != 0 || SCREEN_H % bmp->h != 0)
+   if (place.width % bmp->w == 0 && place.height % bmp->h == 0) {
+      shown = create_bitmap(bmp->w, bmp->h);
+      enlarged = create_bitmap(place.width, place.height);
+   }
+   if (!shown || !enlarged) {
+      forget_shown_picture();
+      stretch_blit(bmp, screen, 0, 0, bmp->w, bmp->h, place.x, place.y, place.width, place.height);
       return;
-   shown = create_bitmap(bmp->w, bmp->h);
-   if (!shown)
-      return;
+   }
    blit(bmp, shown, 0, 0, 0, 0, bmp->w, bmp->h);
+   put_part(bmp, place, 0, 0, bmp->w, bmp->h);
 }
 
 // The columns [left, right) of row y in which bmp differs from what is shown; false if none.
@@ -70,7 +111,7 @@ static bool row_changed(BITMAP *bmp, int y, int &left, int &right)
 // Each run of changed rows goes to the screen as one rectangle, as wide as its changes.
 static void present_changes(BITMAP *bmp)
 {
-   const int sx = SCREEN_W / bmp->w, sy = SCREEN_H / bmp->h;
+   const PicturePlace place = place_of(bmp);
    int y = 0;
    while (y < bmp->h) {
       int left, right;
@@ -84,7 +125,7 @@ static void present_changes(BITMAP *bmp)
          right = std::max(right, r);
       }
       const int w = right - left, h = y - top;
-      stretch_blit(bmp, screen, left, top, w, h, sx * left, sy * top, sx * w, sy * h);
+      put_part(bmp, place, left, top, w, h);
       blit(bmp, shown, left, top, left, top, w, h);
    }
 }
@@ -128,15 +169,47 @@ static int window_scale()
    return display_scale;
 }
 
-bool open_display(int windowed_mode)
+static bool open_mode(int card, int width, int height)
 {
-   const int card = windowed_mode ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
-   const int scale = windowed_mode ? window_scale() : FULLSCREEN_SCALE;
-   forget_shown_picture();
-   if (set_gfx_mode(card, BUFFER_WIDTH * scale, BUFFER_HEIGHT * scale, 0, 0) != 0)
+   if (set_gfx_mode(card, width, height, 0, 0) != 0)
       return false;
    set_display_switch_mode(SWITCH_BACKGROUND);
    return true;
+}
+
+// A window of the monitor's size, made to cover it: no mode is changed, nothing is grabbed, and a
+// crash leaves the desktop as it was.
+static bool open_desktop_fullscreen()
+{
+   MonitorArea monitor;
+   if (!monitor_of_the_game(monitor)) {
+      log_message("  no X display for a desktop full screen: 640x480 instead");
+      return open_mode(GFX_AUTODETECT_FULLSCREEN, BUFFER_WIDTH * FULLSCREEN_SCALE,
+                       BUFFER_HEIGHT * FULLSCREEN_SCALE);
+   }
+   if (!open_mode(GFX_AUTODETECT_WINDOWED, monitor.width, monitor.height))
+      return false;
+   cover_monitor(monitor);
+   covering_monitor = true;
+   // The bars, once: frames put only the picture on the screen.
+   clear_bitmap(screen);
+   const PicturePlace place = desktop_picture_place(monitor.width, monitor.height);
+   log_message("  desktop full screen on the monitor at %dx%d+%d+%d, the picture x%d",
+               monitor.width, monitor.height, monitor.x, monitor.y, place.width / BUFFER_WIDTH);
+   return true;
+}
+
+bool open_display(int windowed_mode)
+{
+   forget_shown_picture();
+   covering_monitor = false;
+   if (!windowed_mode && desktop_fullscreen)
+      return open_desktop_fullscreen();
+   if (!windowed_mode)
+      return open_mode(GFX_AUTODETECT_FULLSCREEN, BUFFER_WIDTH * FULLSCREEN_SCALE,
+                       BUFFER_HEIGHT * FULLSCREEN_SCALE);
+   const int scale = window_scale();
+   return open_mode(GFX_AUTODETECT_WINDOWED, BUFFER_WIDTH * scale, BUFFER_HEIGHT * scale);
 }
 
 bool toggle_display_mode()

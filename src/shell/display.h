@@ -16,9 +16,19 @@ extern int screenshot_number;   // the next screenshot number to try; never rese
 extern int display_scale;       // the window's scale, MIN_SCALE..MAX_SCALE, or AUTO_SCALE
 extern int desktop_fullscreen;  // 1: full screen is a borderless window filling the monitor
 
-// Copies bmp onto the whole screen, each pixel becoming a square block. What is already on the
-// screen from the last call is not put there again.
+// Where the picture lies on the screen: its top-left corner and its size there.
+struct PicturePlace {
+   int x, y, width, height;
+};
+
+// Copies bmp onto the screen, each pixel becoming a square block: over the whole screen, or in a
+// desktop full screen centred at the largest whole-number scale, the bars around it left as they
+// are. What is already on the screen from the last call is not put there again.
 void present_frame(BITMAP *bmp);
+
+// Where a desktop full screen of this size shows the buffer: at the largest whole-number scale
+// that fits (at least 1), centred; the rest of the screen is bars of colour 0.
+PicturePlace desktop_picture_place(int screen_width, int screen_height);
 
 // Clears the screen to colour 0 (the next frame is then presented whole).
 void clear_screen();
@@ -27,8 +37,10 @@ void clear_screen();
 void copy_to_back_buffer(BITMAP *picture);
 
 // Opens the display: a window of the buffer at `display_scale` (AUTO_SCALE is settled to a number
-// on the first opening), or 640x480 full screen. The game keeps running in the background. False
-// when the mode cannot be set.
+// on the first opening), or full screen: 640x480, or with `desktop_fullscreen` a borderless window
+// covering the monitor the game is on, which never changes the monitor's mode nor grabs the
+// keyboard or the mouse (the 640x480 mode stands in without an X display). The game keeps running
+// in the background. False when the mode cannot be set.
 bool open_display(int windowed_mode);
 
 // The largest window scale, MIN_SCALE..MAX_SCALE, whose window leaves room on a desktop of this

@@ -10,6 +10,7 @@ import tempfile
 import time
 
 from close_request import request_close
+from x_screen import window_manager_manages
 
 # The game's message boxes go through xmessage, which blocks until OK is pressed. This stand-in,
 # first on PATH, records the message text (the last argument) and answers OK at once; and, beside
@@ -84,6 +85,9 @@ class Game:
     nothing (a given workdir keeps what it has).
     settings: bytes for data/fh.dat, or None to place none.
     geometry: the virtual screen, as Xvfb takes it.
+    monitors: (x, y, width, height) of each monitor the screen is cut into (RandR's monitors, set
+    as `xrandr --setmonitor` does), the first the primary one; None keeps the one of the screen.
+    window_manager: True runs openbox on the screen before the game starts.
     binary: the program to start (MIREFEN_BIN by default).
     user_folder: where an installed game keeps its log, settings (fh.dat) and screenshots (it
     reads its archives from beside itself: give gfx=None, sfx=None); by default they are in the
@@ -91,7 +95,7 @@ class Game:
     """
 
     def __init__(self, gfx=True, sfx=True, settings=None, workdir=None, geometry="640x480x24",
-                 binary=None, user_folder=None):
+                 binary=None, user_folder=None, monitors=None, window_manager=False):
         self.binary = binary or os.environ["MIREFEN_BIN"]
         self.built_data = pathlib.Path(os.environ.get("MIREFEN_DATA", ""))
         self.scratch = tempfile.mkdtemp(prefix="mirefen-run-")
@@ -116,6 +120,28 @@ class Game:
         self.env["MIREFEN_MESSAGES"] = str(self.messages_file)
         self.proc = None
         self.keep = workdir is not None
+        self.window_manager = None
+        if monitors:
+            self._set_monitors(monitors)
+        if window_manager:
+            self._start_window_manager()
+
+    def _set_monitors(self, monitors):
+        # A monitor without an output adds to the screen's own; one that takes the screen's only
+        # output ("screen" in Xvfb) replaces it.
+        for number, (x, y, width, height) in enumerate(monitors):
+            name = ("*" if number == 0 else "") + "monitor%d" % number
+            geometry = "%d/%dx%d/%d+%d+%d" % (width, width // 4, height, height // 4, x, y)
+            subprocess.run(["xrandr", "--setmonitor", name, geometry,
+                            "screen" if number == 0 else "none"],
+                           env=self.env, check=True, capture_output=True)
+
+    def _start_window_manager(self, timeout=10):
+        self.window_manager = subprocess.Popen(["openbox"], env=self.env,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+        if not window_manager_manages(self.display.name, timeout):
+            raise AssertionError("the window manager took no window within %d s" % timeout)
 
     def _place_archive(self, name, what):
         target = self.workdir / "data" / name
@@ -147,6 +173,9 @@ class Game:
             self.proc.wait()
         if self.proc and self.proc.stdout:
             self.proc.stdout.close()
+        if self.window_manager:
+            self.window_manager.terminate()
+            self.window_manager.wait(timeout=10)
         self.display.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -204,6 +233,40 @@ class Game:
                     if line.strip().startswith(("Width:", "Height:")))
         return int(size["Width"]), int(size["Height"])
 
+    def _window_info(self, window):
+        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
+                              capture_output=True, text=True, check=True).stdout
+        return dict(line.strip().split(": ", 1) for line in info.splitlines()
+                    if ": " in line and not line.startswith("xwininfo"))
+
+    def window_place(self, window=None):
+        """(x, y, width, height, border) of the game's window (or another), x and y on the
+        screen."""
+        info = self._window_info(window or self.window())
+        return tuple(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                            "Width", "Height", "Border width"))
+
+    def outer_window(self):
+        """The top-level window that holds the game's: the window manager's frame around it, or
+        the game's own without a window manager."""
+        window = self.window()
+        while True:
+            tree = subprocess.run(["xwininfo", "-children", "-id", str(window)], env=self.env,
+                                  capture_output=True, text=True, check=True).stdout
+            ids = {}
+            for line in tree.splitlines():
+                if " window id: " in line:
+                    which, rest = line.strip().split(" window id: ")
+                    ids[which] = int(rest.split()[0], 16)
+            if ids["Parent"] == ids["Root"]:
+                return window
+            window = ids["Parent"]
+
+    def window_state(self):
+        """The game window's _NET_WM_STATE, as xprop prints it."""
+        return subprocess.run(["xprop", "-id", str(self.window()), "_NET_WM_STATE"],
+                              env=self.env, capture_output=True, text=True, check=True).stdout
+
     def close_window(self):
         """Clicks the window's close button, as far as X is concerned."""
         request_close(self.display.name, self.window())
@@ -232,9 +295,10 @@ class Game:
         self.focus()
         self._xdotool("key", keys)
 
-    def screenshot(self, timeout=10):
+    def screenshot(self, timeout=10, while_held=None):
         """Holds F1 until the game has written a new screenshot, then lets go; returns its path.
-        While F1 is held the game stands still, so the shot is of the moment the key went down."""
+        While F1 is held the game stands still, so the shot is of the moment the key went down:
+        while_held(), when given, is called then, to look at the screen."""
         before = set(self.screenshots())
         self.focus()
         self._xdotool("keydown", "F1")
@@ -243,6 +307,8 @@ class Game:
             while time.monotonic() < deadline:
                 new = [p for p in self.screenshots() if p not in before]
                 if new:
+                    if while_held:
+                        while_held()
                     return new[0]
                 time.sleep(0.02)
             raise AssertionError("no screenshot within %d s; log:\n%s" % (timeout, self.log()))
@@ -258,12 +324,13 @@ class Game:
         self.wait_for_log(" Switching state to TITLE")
         return self
 
-    def until_logged(self, line, key, timeout=30):
+    def until_logged(self, line, key, timeout=30, focus=True):
         """Presses the key until the log holds one more of this line than before. Each press is
         held until the game has logged the line, or let go after LONGEST_PRESS and made again:
         entering the title empties the key buffer, so a press that comes just then is lost. A press
         is made again only if the line is still missing once the key is up, so a press too many is
-        rare; it must still be harmless where this is used."""
+        rare; it must still be harmless where this is used. focus=False sends the key wherever
+        the keyboard is, to see that the game has it."""
         before = self.log_lines().count(line)
 
         def heard():
@@ -271,7 +338,8 @@ class Game:
 
         deadline = time.monotonic() + timeout
         while True:
-            self.focus()
+            if focus:
+                self.focus()
             self._xdotool("keydown", key)
             let_go = time.monotonic() + LONGEST_PRESS
             try:
