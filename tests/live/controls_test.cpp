@@ -18,16 +18,6 @@ namespace {
 
 const int FULL = 32767;
 
-size_t times_logged(const std::string &line)
-{
-   const std::string log = read_text("log.txt");
-   size_t count = 0;
-   for (size_t at = log.find(line + "\n"); at != std::string::npos;
-        at = log.find(line + "\n", at + 1))
-      count++;
-   return count;
-}
-
 class Controls : public RealGame {
 protected:
    void SetUp() override
@@ -102,7 +92,7 @@ TEST_F(Controls, TheDpadAndTheStickWalk)
    tick(10);
    EXPECT_EQ(player->x, 100);
    EXPECT_EQ(player->y, 90);
-   EXPECT_EQ(times_logged("    pad connected: Virtual test pad"), 1u);
+   EXPECT_EQ(times_logged("    pad connected: Virtual test pad"), 1);
 }
 
 TEST_F(Controls, RestingAxesAndTheDeadZoneDoNotWalk)
@@ -135,13 +125,13 @@ TEST_F(Controls, APadPulledOutLetsGoAtOnceAndOnePluggedInWorks)
       pad.unplug();
       tick(5);
       EXPECT_EQ(player->x, 105) << "walks on alone";
-      EXPECT_EQ(times_logged("    pad disconnected: Virtual test pad"), 1u);
+      EXPECT_EQ(times_logged("    pad disconnected: Virtual test pad"), 1);
    }
    VirtualPad another("Second pad");  // in the middle of the game
    another.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
    tick(5);
    EXPECT_EQ(player->y, 95);
-   EXPECT_EQ(times_logged("    pad connected: Second pad"), 1u);
+   EXPECT_EQ(times_logged("    pad connected: Second pad"), 1);
 }
 
 // A name is whatever bytes the pad sends: the log holds only valid text.
@@ -149,7 +139,7 @@ TEST_F(Controls, APadsNameIsLoggedSafely)
 {
    VirtualPad pad("Pad \xff\xfe\x01 caf\xc3\xa9");
    tick();
-   EXPECT_EQ(times_logged("    pad connected: Pad ??? caf\xc3\xa9"), 1u);
+   EXPECT_EQ(times_logged("    pad connected: Pad ??? caf\xc3\xa9"), 1);
 }
 
 TEST_F(Controls, StartPausesSouthPlaysOnEastQuits)
@@ -165,7 +155,7 @@ TEST_F(Controls, StartPausesSouthPlaysOnEastQuits)
    pad.button(SDL_CONTROLLER_BUTTON_START, false);
    push(pad, SDL_CONTROLLER_BUTTON_A);
    EXPECT_EQ(pause_ticks, 0);
-   EXPECT_EQ(times_logged("    game resumed"), 1u);
+   EXPECT_EQ(times_logged("    game resumed"), 1);
 
    push(pad, SDL_CONTROLLER_BUTTON_START);
    ASSERT_EQ(pause_ticks, 1);

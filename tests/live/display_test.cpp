@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include "scratch_dir.h"
+#include "shown_palette.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -24,15 +25,7 @@ public:
       }
       gfx.put(GFX_GAME_PAL, pal);
    }
-   bool is_set() const
-   {
-      PALETTE now;
-      get_palette(now);
-      for (int i = 0; i < 256; i++)
-         if (now[i].r != pal[i].r || now[i].g != pal[i].g || now[i].b != pal[i].b)
-            return false;
-      return true;
-   }
+   bool is_set() const { return palette_is(pal); }
 
 private:
    PALETTE pal;

@@ -21,25 +21,15 @@ int soak_ticks()
    return ticks ? std::atoi(ticks) : 20000;
 }
 
-int log_count(const std::string &line)
-{
-   const std::string log = read_text("log.txt");
-   int count = 0;
-   for (size_t at = log.find(line + "\n"); at != std::string::npos;
-        at = log.find(line + "\n", at + 1))
-      count++;
-   return count;
-}
-
 // Holds a key through one tick whose step waits for it to be let go: a second hand lets go once
 // the game has logged the line that says it is waiting, or at the deadline, failing the test.
 void press_through_wait(int scancode, const std::string &line)
 {
-   const int before = log_count(line);
+   const int before = times_logged(line);
    key[scancode] = 1;
    bool heard = false;
    std::thread hand([&] {
-      heard = wait_until([&] { return log_count(line) > before; });
+      heard = wait_until([&] { return times_logged(line) > before; });
       key[scancode] = 0;
    });
    play_update();

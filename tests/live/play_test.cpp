@@ -20,6 +20,7 @@
 #include "play_gfx.h"
 #include "rand_sequence.h"
 #include "scratch_dir.h"
+#include "shown_palette.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/input.h"
@@ -71,26 +72,6 @@ int frequency_of(int index)
 {
    const int voice = voice_of(get_sample(index));
    return voice < 0 ? -1 : voice_get_frequency(voice);
-}
-
-bool palette_is(const RGB *pal)
-{
-   PALETTE now;
-   get_palette(now);
-   for (int i = 0; i < 256; i++)
-      if (now[i].r != pal[i].r || now[i].g != pal[i].g || now[i].b != pal[i].b)
-         return false;
-   return true;
-}
-
-bool palette_is_black()
-{
-   PALETTE now;
-   get_palette(now);
-   for (int i = 0; i < 256; i++)
-      if (now[i].r || now[i].g || now[i].b)
-         return false;
-   return true;
 }
 
 // How a tick that ran with keys held went.

@@ -15,6 +15,7 @@
 #include "deadline.h"
 #include "live_system.h"
 #include "scratch_dir.h"
+#include "shown_palette.h"
 #include "shell/archive.h"
 #include "shell/display.h"
 #include "shell/quit_request.h"
@@ -93,16 +94,6 @@ bool hold_until(int scancode, Done done, std::chrono::steady_clock::duration lim
    return held;
 }
 
-bool palette_is(const RGB *pal)
-{
-   PALETTE now;
-   get_palette(now);
-   for (int i = 0; i < 256; i++)
-      if (now[i].r != pal[i].r || now[i].g != pal[i].g || now[i].b != pal[i].b)
-         return false;
-   return true;
-}
-
 // Sends the signal as the desktop would; whether the game took it as a request to quit. A signal
 // left to its default action would end the test program, and one the game ignores would leave
 // the run going: in both cases the request is made directly instead, so that the run ends in
@@ -173,7 +164,8 @@ TEST_F(Run, FirstStartPlaysOnTheDefaultsAndAHangUpEndsItSavingThem)
    bool reached_title = false, hung_up = false;
    int title_music = -1;
    std::thread user([&] {
-      reached_title = hold_until(KEY_SPACE, [] { return logged(TITLE_ENTERED); }, START_LIMIT);
+      reached_title = hold_until(
+         KEY_SPACE, [] { return logged(TITLE_ENTERED); }, START_LIMIT);
       if (reached_title && wait_for_log(std::string(TITLE_ENTERED) + "    playing music"))
          title_music = volume_of(SFX_MUSIC_TITLE);
       hung_up = ask_to_quit(SIGHUP);  // ends a run that got stuck on the way too
@@ -204,7 +196,8 @@ TEST_F(Run, StoredSettingsAreUsedAndATerminateInAGameSavesThem)
    bool reached_game = false, terminated = false;
    int game_music = -1;
    std::thread user([&] {
-      if (hold_until(KEY_SPACE, [] { return logged(TITLE_ENTERED); }, START_LIMIT)) {
+      if (hold_until(
+             KEY_SPACE, [] { return logged(TITLE_ENTERED); }, START_LIMIT)) {
          // SPACE on PLAY, the row the title starts on; pressed again until the game has begun,
          // since entering the title empties the key buffer.
          reached_game = wait_until([] {

@@ -35,3 +35,14 @@ inline std::string read_text(const char *name)
    text << in.rdbuf();
    return text.str();
 }
+
+// How many times "log.txt" holds this line whole.
+inline int times_logged(const std::string &line)
+{
+   const std::string log = "\n" + read_text("log.txt");
+   int count = 0;
+   for (size_t at = log.find("\n" + line + "\n"); at != std::string::npos;
+        at = log.find("\n" + line + "\n", at + 1))
+      count++;
+   return count;
+}

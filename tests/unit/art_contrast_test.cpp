@@ -128,38 +128,12 @@ protected:
       return colours;
    }
 
-   // The colour a sprite is mostly painted in: the commonest colour of its inner pixels (those
-   // whose four neighbours in the cell are opaque too, so outlines and rims do not count), or of
-   // all its opaque pixels when it has no inner ones, as sparkles have not.
-   int main_colour(int index, const Region &r)
+   // Visits every opaque pixel of the region's cells, each cell apart, with its colour and
+   // whether it is an inner pixel: one whose four neighbours in the cell are opaque too.
+   template <class Visit>
+   void visit_opaque(int index, const Region &r, Visit visit)
    {
       BITMAP *bmp = picture(index);
-      std::map<int, int> inner, all;
-      for (int cell = 0; cell < r.cells; cell++) {
-         int left = r.x + cell * r.w;
-         auto opaque = [&](int x, int y) {
-            return x >= left && x < left + r.w && y >= r.y && y < r.y + r.h &&
-                   getpixel(bmp, x, y) != 0;
-         };
-         for (int y = r.y; y < r.y + r.h; y++)
-            for (int x = left; x < left + r.w; x++) {
-               if (!opaque(x, y))
-                  continue;
-               all[getpixel(bmp, x, y)]++;
-               if (opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1))
-                  inner[getpixel(bmp, x, y)]++;
-            }
-      }
-      const std::map<int, int> &counted = inner.empty() ? all : inner;
-      return commonest(counted);
-   }
-
-   // The colour a sprite is outlined in: the commonest colour of its opaque pixels that have a
-   // transparent neighbour (or the cell's edge) beside them.
-   int outline_colour(int index, const Region &r)
-   {
-      BITMAP *bmp = picture(index);
-      std::map<int, int> edge;
       for (int cell = 0; cell < r.cells; cell++) {
          int left = r.x + cell * r.w;
          auto opaque = [&](int x, int y) {
@@ -168,10 +142,35 @@ protected:
          };
          for (int y = r.y; y < r.y + r.h; y++)
             for (int x = left; x < left + r.w; x++)
-               if (opaque(x, y) &&
-                   !(opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1)))
-                  edge[getpixel(bmp, x, y)]++;
+               if (opaque(x, y))
+                  visit(getpixel(bmp, x, y), opaque(x - 1, y) && opaque(x + 1, y) &&
+                                                opaque(x, y - 1) && opaque(x, y + 1));
       }
+   }
+
+   // The colour a sprite is mostly painted in: the commonest colour of its inner pixels (so
+   // outlines and rims do not count), or of all its opaque pixels when it has no inner ones, as
+   // sparkles have not.
+   int main_colour(int index, const Region &r)
+   {
+      std::map<int, int> inner, all;
+      visit_opaque(index, r, [&](int colour, bool is_inner) {
+         all[colour]++;
+         if (is_inner)
+            inner[colour]++;
+      });
+      return commonest(inner.empty() ? all : inner);
+   }
+
+   // The colour a sprite is outlined in: the commonest colour of its opaque pixels that have a
+   // transparent neighbour (or the cell's edge) beside them.
+   int outline_colour(int index, const Region &r)
+   {
+      std::map<int, int> edge;
+      visit_opaque(index, r, [&](int colour, bool is_inner) {
+         if (!is_inner)
+            edge[colour]++;
+      });
       return commonest(edge);
    }
 
