@@ -10,6 +10,7 @@
 #include "stand_in_gfx.h"
 #include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/preferences.h"
 #include "shell/state.h"
 #include "shell/settings.h"
 
@@ -190,6 +191,41 @@ TEST_F(TitleDraw, PictureVersionAndTheRowsOfEachPage)
          EXPECT_EQ(drawn_in(c.text_right + 1, 190, 200, 197), 0);
       }
    }
+}
+
+// With the bars chosen each volume is a row of ten segments, one a step of 25, lit up to the value
+// in the row's one colour, and no figures are drawn.
+TEST_F(TitleDraw, VolumeBarsLightOneSegmentAStepInOneColourARow)
+{
+   static PALETTE pal;  // as long as the stand-in archive that holds it
+   for (int i = 0; i < 256; i++)
+      pal[i] = {static_cast<unsigned char>(i % 64), static_cast<unsigned char>((i / 4) % 64),
+                static_cast<unsigned char>((i * 7) % 64), 0};
+   gfx.put(GFX_GAME_PAL, pal);
+   volume_bars = 1;
+   menu_page = 1;
+   struct Case {
+      int volume, lit;
+   } cases[] = {{0, 0}, {24, 0}, {25, 1}, {125, 5}, {249, 9}, {250, 10}, {100000, 10}};
+   for (const Case &c : cases) {
+      sound_volume = music_volume = c.volume;
+      title_draw();
+      for (int row : {0, 1}) {
+         const int middle_y = 150 + 20 * row + 8 + 4;
+         std::vector<int> colours;
+         for (int segment = 0; segment < 10; segment++)
+            colours.push_back(at(118 + 8 * segment + 3, middle_y));
+         const int lit = colours[0];
+         const int lit_count =
+            c.lit ? static_cast<int>(std::count(colours.begin(), colours.end(), lit)) : 0;
+         EXPECT_EQ(lit_count, c.lit) << "volume " << c.volume << ", row " << row;
+      }
+      if (c.lit) {
+         EXPECT_NE(at(118 + 3, 150 + 12), at(118 + 3, 170 + 12)) << "one colour a row";
+      }
+      EXPECT_EQ(figures_in(0, 0, 319, 239), 0);
+   }
+   volume_bars = 0;
 }
 
 }  // namespace
