@@ -14,14 +14,12 @@ static const int METER_ABOVE = 22;  // the meter's top above the player's positi
 // Colours picked from the game palette by their look, so that the art may change its indices.
 static int glow_colour()
 {
-   static const int colour = bestfit_color(game_palette(), 63, 60, 50);  // pale yellow
-   return colour;
+   return bestfit_color(game_palette(), 63, 60, 50);  // pale yellow
 }
 
 static int meter_colour()
 {
-   static const int colour = bestfit_color(game_palette(), 63, 24, 12);  // hot orange-red
-   return colour;
+   return bestfit_color(game_palette(), 63, 24, 12);  // hot orange-red
 }
 
 bool danger_shown()
@@ -40,8 +38,9 @@ static bool glowing()
 static void draw_glow(BITMAP *dest)
 {
    static const int AROUND[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+   const int colour = glow_colour();
    for (const auto &d : AROUND)
-      player->draw_silhouette(dest, d[0], d[1], glow_colour());
+      player->draw_silhouette(dest, d[0], d[1], colour);
 }
 
 static void draw_meter(BITMAP *dest)

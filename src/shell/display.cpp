@@ -179,20 +179,25 @@ static bool open_mode(int card, int width, int height)
 
 // A window of the monitor's size, made to cover it: no mode is changed, nothing is grabbed, and a
 // crash leaves the desktop as it was.
+static bool open_640x480_fullscreen()
+{
+   return open_mode(GFX_AUTODETECT_FULLSCREEN, BUFFER_WIDTH * FULLSCREEN_SCALE,
+                    BUFFER_HEIGHT * FULLSCREEN_SCALE);
+}
+
 static bool open_desktop_fullscreen()
 {
    MonitorArea monitor;
    if (!monitor_of_the_game(monitor)) {
       log_message("  no X display for a desktop full screen: 640x480 instead");
-      return open_mode(GFX_AUTODETECT_FULLSCREEN, BUFFER_WIDTH * FULLSCREEN_SCALE,
-                       BUFFER_HEIGHT * FULLSCREEN_SCALE);
+      return open_640x480_fullscreen();
    }
    if (!open_mode(GFX_AUTODETECT_WINDOWED, monitor.width, monitor.height))
       return false;
    cover_monitor(monitor);
    covering_monitor = true;
    // The bars, once: frames put only the picture on the screen.
-   clear_bitmap(screen);
+   clear_screen();
    const PicturePlace place = desktop_picture_place(monitor.width, monitor.height);
    log_message("  desktop full screen on the monitor at %dx%d+%d+%d, the picture x%d",
                monitor.width, monitor.height, monitor.x, monitor.y, place.width / BUFFER_WIDTH);
@@ -206,8 +211,7 @@ bool open_display(int windowed_mode)
    if (!windowed_mode && desktop_fullscreen)
       return open_desktop_fullscreen();
    if (!windowed_mode)
-      return open_mode(GFX_AUTODETECT_FULLSCREEN, BUFFER_WIDTH * FULLSCREEN_SCALE,
-                       BUFFER_HEIGHT * FULLSCREEN_SCALE);
+      return open_640x480_fullscreen();
    const int scale = window_scale();
    return open_mode(GFX_AUTODETECT_WINDOWED, BUFFER_WIDTH * scale, BUFFER_HEIGHT * scale);
 }

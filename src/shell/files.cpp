@@ -95,6 +95,11 @@ static std::string program_folder()
    return program.substr(0, program.rfind('/'));
 }
 
+bool installed_layout()
+{
+   return INSTALLED;
+}
+
 bool settle_file_places(std::string &problem)
 {
    if (!INSTALLED)

@@ -4,6 +4,9 @@
 #pragma once
 #include <string>
 
+// Whether this is the installed game (the package's build) rather than the build tree's.
+bool installed_layout();
+
 // Settles where the files are. Installed, this makes the per-user folder when it is missing and
 // checks that it can be written in; false, with the reason in `problem`, when it cannot. In the
 // build tree there is nothing to settle.

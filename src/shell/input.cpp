@@ -21,98 +21,31 @@ struct KeyName {
    const char *name;
    int scancode;
 };
+// A table, several keys a row.
+// clang-format off
 static const KeyName KEY_NAMES[] = {
-   {"A", KEY_A},
-   {"B", KEY_B},
-   {"C", KEY_C},
-   {"D", KEY_D},
-   {"E", KEY_E},
-   {"F", KEY_F},
-   {"G", KEY_G},
-   {"H", KEY_H},
-   {"I", KEY_I},
-   {"J", KEY_J},
-   {"K", KEY_K},
-   {"L", KEY_L},
-   {"M", KEY_M},
-   {"N", KEY_N},
-   {"O", KEY_O},
-   {"P", KEY_P},
-   {"Q", KEY_Q},
-   {"R", KEY_R},
-   {"S", KEY_S},
-   {"T", KEY_T},
-   {"U", KEY_U},
-   {"V", KEY_V},
-   {"W", KEY_W},
-   {"X", KEY_X},
-   {"Y", KEY_Y},
-   {"Z", KEY_Z},
-   {"0", KEY_0},
-   {"1", KEY_1},
-   {"2", KEY_2},
-   {"3", KEY_3},
-   {"4", KEY_4},
-   {"5", KEY_5},
-   {"6", KEY_6},
-   {"7", KEY_7},
-   {"8", KEY_8},
-   {"9", KEY_9},
-   {"PAD_0", KEY_0_PAD},
-   {"PAD_1", KEY_1_PAD},
-   {"PAD_2", KEY_2_PAD},
-   {"PAD_3", KEY_3_PAD},
-   {"PAD_4", KEY_4_PAD},
-   {"PAD_5", KEY_5_PAD},
-   {"PAD_6", KEY_6_PAD},
-   {"PAD_7", KEY_7_PAD},
-   {"PAD_8", KEY_8_PAD},
-   {"PAD_9", KEY_9_PAD},
-   {"PAD_SLASH", KEY_SLASH_PAD},
-   {"PAD_ASTERISK", KEY_ASTERISK},
-   {"PAD_MINUS", KEY_MINUS_PAD},
-   {"PAD_PLUS", KEY_PLUS_PAD},
-   {"PAD_DEL", KEY_DEL_PAD},
-   {"PAD_ENTER", KEY_ENTER_PAD},
-   {"F1", KEY_F1},
-   {"F2", KEY_F2},
-   {"F3", KEY_F3},
-   {"F4", KEY_F4},
-   {"F5", KEY_F5},
-   {"F6", KEY_F6},
-   {"F7", KEY_F7},
-   {"F8", KEY_F8},
-   {"F9", KEY_F9},
-   {"F10", KEY_F10},
-   {"F11", KEY_F11},
-   {"F12", KEY_F12},
-   {"ESC", KEY_ESC},
-   {"TILDE", KEY_TILDE},
-   {"MINUS", KEY_MINUS},
-   {"EQUALS", KEY_EQUALS},
-   {"BACKSPACE", KEY_BACKSPACE},
-   {"TAB", KEY_TAB},
-   {"OPENBRACE", KEY_OPENBRACE},
-   {"CLOSEBRACE", KEY_CLOSEBRACE},
-   {"ENTER", KEY_ENTER},
-   {"SEMICOLON", KEY_COLON},
-   {"QUOTE", KEY_QUOTE},
-   {"BACKSLASH", KEY_BACKSLASH},
-   {"COMMA", KEY_COMMA},
-   {"PERIOD", KEY_STOP},
-   {"SLASH", KEY_SLASH},
-   {"SPACE", KEY_SPACE},
-   {"INSERT", KEY_INSERT},
-   {"DEL", KEY_DEL},
-   {"HOME", KEY_HOME},
-   {"END", KEY_END},
-   {"PGUP", KEY_PGUP},
-   {"PGDN", KEY_PGDN},
-   {"LEFT", KEY_LEFT},
-   {"RIGHT", KEY_RIGHT},
-   {"UP", KEY_UP},
-   {"DOWN", KEY_DOWN},
+   {"A", KEY_A}, {"B", KEY_B}, {"C", KEY_C}, {"D", KEY_D}, {"E", KEY_E}, {"F", KEY_F},
+   {"G", KEY_G}, {"H", KEY_H}, {"I", KEY_I}, {"J", KEY_J}, {"K", KEY_K}, {"L", KEY_L},
+   {"M", KEY_M}, {"N", KEY_N}, {"O", KEY_O}, {"P", KEY_P}, {"Q", KEY_Q}, {"R", KEY_R},
+   {"S", KEY_S}, {"T", KEY_T}, {"U", KEY_U}, {"V", KEY_V}, {"W", KEY_W}, {"X", KEY_X},
+   {"Y", KEY_Y}, {"Z", KEY_Z}, {"0", KEY_0}, {"1", KEY_1}, {"2", KEY_2}, {"3", KEY_3},
+   {"4", KEY_4}, {"5", KEY_5}, {"6", KEY_6}, {"7", KEY_7}, {"8", KEY_8}, {"9", KEY_9},
+   {"PAD_0", KEY_0_PAD}, {"PAD_1", KEY_1_PAD}, {"PAD_2", KEY_2_PAD}, {"PAD_3", KEY_3_PAD},
+   {"PAD_4", KEY_4_PAD}, {"PAD_5", KEY_5_PAD}, {"PAD_6", KEY_6_PAD}, {"PAD_7", KEY_7_PAD},
+   {"PAD_8", KEY_8_PAD}, {"PAD_9", KEY_9_PAD}, {"PAD_SLASH", KEY_SLASH_PAD},
+   {"PAD_ASTERISK", KEY_ASTERISK}, {"PAD_MINUS", KEY_MINUS_PAD}, {"PAD_PLUS", KEY_PLUS_PAD},
+   {"PAD_DEL", KEY_DEL_PAD}, {"PAD_ENTER", KEY_ENTER_PAD}, {"F1", KEY_F1}, {"F2", KEY_F2},
+   {"F3", KEY_F3}, {"F4", KEY_F4}, {"F5", KEY_F5}, {"F6", KEY_F6}, {"F7", KEY_F7}, {"F8", KEY_F8},
+   {"F9", KEY_F9}, {"F10", KEY_F10}, {"F11", KEY_F11}, {"F12", KEY_F12}, {"ESC", KEY_ESC},
+   {"TILDE", KEY_TILDE}, {"MINUS", KEY_MINUS}, {"EQUALS", KEY_EQUALS},
+   {"BACKSPACE", KEY_BACKSPACE}, {"TAB", KEY_TAB}, {"OPENBRACE", KEY_OPENBRACE},
+   {"CLOSEBRACE", KEY_CLOSEBRACE}, {"ENTER", KEY_ENTER}, {"SEMICOLON", KEY_COLON},
+   {"QUOTE", KEY_QUOTE}, {"BACKSLASH", KEY_BACKSLASH}, {"COMMA", KEY_COMMA}, {"PERIOD", KEY_STOP},
+   {"SLASH", KEY_SLASH}, {"SPACE", KEY_SPACE}, {"INSERT", KEY_INSERT}, {"DEL", KEY_DEL},
+   {"HOME", KEY_HOME}, {"END", KEY_END}, {"PGUP", KEY_PGUP}, {"PGDN", KEY_PGDN},
+   {"LEFT", KEY_LEFT}, {"RIGHT", KEY_RIGHT}, {"UP", KEY_UP}, {"DOWN", KEY_DOWN},
 };
+// clang-format on
 
 // The library's own buffer holds 64 presses; so does this one, which the presses pass through.
 static const size_t MOST_PRESSES = 64;
@@ -142,11 +75,6 @@ static const Clock::duration REPEAT_EVERY = std::chrono::milliseconds(50);
 static bool pad_was_held[PAD_CONTROLS];     // as of the last poll
 static bool pad_held_before[PAD_CONTROLS];  // held when the screen was entered, not let go since
 static Clock::time_point next_repeat[PAD_CONTROLS];
-
-int action_key(int action)
-{
-   return ACTION_KEYS[action];
-}
 
 const char *action_name(int action)
 {
@@ -319,7 +247,7 @@ bool key_held(int scancode)
 
 bool press_waiting()
 {
-   poll_input();
+   read_key_buffer();  // a press that came since the step's poll
    return !presses.empty();
 }
 

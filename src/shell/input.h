@@ -31,9 +31,6 @@ enum InputPlace {
 // --- The player's extra keys (0: none); the game's own keys always work beside them ---
 extern int extra_key[ACTION_COUNT];
 
-// The game's own key for an action (KEY_LEFT, ..., KEY_F1).
-int action_key(int action);
-
 // The action's name in the preferences ("left", ..., "screenshot").
 const char *action_name(int action);
 

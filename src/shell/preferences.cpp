@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 #include "shell/display.h"
+#include "shell/files.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/pad.h"
 #include "shell/state.h"
-
-#ifdef MIREFEN_INSTALL_LAYOUT
-static const bool INSTALLED = true;
-#else
-static const bool INSTALLED = false;
-#endif
 
 int danger_cue = 0;
 int volume_bars = 0;
@@ -119,6 +114,11 @@ static const Preference PREFERENCES[] = {
     [](int v) { pad_dead_zone = v; }},
 };
 
+static const char *default_of(const Preference &p)
+{
+   return installed_layout() ? p.installed_default : p.build_default;
+}
+
 // This run's choices from the command line: a preference and its value, or an extra key.
 struct Choice {
    const Preference *preference;  // null for a key
@@ -220,7 +220,7 @@ static void use_defaults()
 {
    for (const Preference &p : PREFERENCES) {
       int v = 0;
-      p.read(INSTALLED ? p.installed_default : p.build_default, v);
+      p.read(default_of(p), v);
       p.set(v);
    }
    clear_extra_keys();
@@ -394,7 +394,7 @@ static void use_key_choice(const Choice &c)
 {
    std::string problem;
    for (int action = 0; action < ACTION_COUNT; action++)
-      if (action != c.action && extra_key[action] == c.value)
+      if (c.value != 0 && extra_key[action] == c.value)
          extra_key[action] = 0;
    extra_key[c.action] = 0;
    if (c.value != 0 && !bind_extra_key(c.action, c.value, problem))
@@ -424,7 +424,7 @@ std::string preferences_usage()
    for (const Preference &p : PREFERENCES) {
       char line[200];
       std::snprintf(line, sizeof line, "  %s\n      %s (default %s)\n", p.form, p.help,
-                    INSTALLED ? p.installed_default : p.build_default);
+                    default_of(p));
       usage += line;
    }
    return usage;

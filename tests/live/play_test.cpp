@@ -526,6 +526,7 @@ TEST_F(Play, AnArrowHeldIntoThePauseDoesNotEndIt)
    }
    EXPECT_EQ(pause_ticks, 11);
    key[KEY_LEFT] = 0;
+   poll_input();  // as the loop does before each step: the key is seen let go
    play_update();
    simulate_keypress(KEY_LEFT << 8);
    play_update();

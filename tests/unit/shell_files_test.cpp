@@ -306,6 +306,15 @@ TEST(UserFolder, ChosenByTheXdgRules)
          << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
 }
 
+// The preferences' folder by the same rules: XDG_CONFIG_HOME when absolute, else ~/.config.
+TEST(UserFolder, PreferencesFolderChosenByTheXdgRules)
+{
+   EXPECT_EQ(config_folder_from("/conf", "/home/ann"), "/conf/mirefen");
+   EXPECT_EQ(config_folder_from("relative", "/home/ann"), "/home/ann/.config/mirefen");
+   EXPECT_EQ(config_folder_from(nullptr, "/home/ann"), "/home/ann/.config/mirefen");
+   EXPECT_EQ(config_folder_from(nullptr, nullptr), "");
+}
+
 // Every missing folder on the way is made, private to the user; a file in the way or a place
 // where nothing may be made is said plainly.
 TEST(UserFolder, MadeWithTheFoldersAboveIt)
