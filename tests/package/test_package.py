@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 from demo_session import play_session
 from harness import Game, VirtualDisplay, game_environment, message_box_standin
@@ -107,6 +108,16 @@ class Package(unittest.TestCase):
         self.assertEqual(appstream.returncode, 0, appstream.stdout + appstream.stderr)
         self.assertIn("<launchable type=\"desktop-id\">%s</launchable>" % self.desktop.name,
                       metainfo[0].read_text())
+
+    def test_package_and_metainfo_say_that_pads_play_too(self):
+        description = run("dpkg-deb", "--field", self.deb, "Description").stdout
+        metainfo = next((self.root / "usr/share/metainfo").glob("*.metainfo.xml"))
+        component = ElementTree.parse(metainfo).getroot()
+        about = " ".join(p.text for p in component.iter("p"))
+        for text in (description, about):
+            self.assertNotIn("alone", text)
+            self.assertRegex(" ".join(text.split()), r"keyboard or a game pad")
+        self.assertEqual(sorted(c.text for c in component.iter("control")), ["gamepad", "keyboard"])
 
     def test_package_holds_the_game_where_debian_games_go(self):
         self.assertTrue(os.access(self.root / "usr/games/mirefen", os.X_OK))
