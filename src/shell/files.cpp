@@ -13,7 +13,7 @@ static const bool INSTALLED = false;
 #endif
 
 static const char GAME_FOLDER[] = "mirefen";
-static const char INSTALLED_DATA[] = "/../share/games/mirefen/";  // from the program's folder
+static const char INSTALLED_DATA[] = "/share/games/mirefen/";  // from the program's folder's parent
 
 // Until settled (and for good in the build tree): everything from the working folder.
 static std::string folder;  // the per-user folder, "" for the working folder
@@ -83,16 +83,19 @@ bool make_user_folder(const std::string &path, std::string &problem)
    return true;
 }
 
-// The folder of the running program, from the link the kernel keeps to it.
-static std::string program_folder()
+// The folder above the running program's ("/usr" for "/usr/games/mirefen"), from the link the
+// kernel keeps to the program. That link holds no "." or ".." and no symbolic link, so cutting
+// off two names is the same as going up, and a path shown to the player reads plainly.
+static std::string program_parent_folder()
 {
    char path[4096];
    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
    if (n <= 0)
       return "";
    path[n] = '\0';
-   std::string program(path);
-   return program.substr(0, program.rfind('/'));
+   std::string folder(path);
+   folder.erase(folder.rfind('/'));
+   return folder.substr(0, folder.rfind('/'));
 }
 
 bool installed_layout()
@@ -113,7 +116,7 @@ bool settle_file_places(std::string &problem)
       return false;
    log_path = own_file("log.txt");
    settings_path = own_file("fh.dat");
-   archive_prefix = program_folder() + INSTALLED_DATA;
+   archive_prefix = program_parent_folder() + INSTALLED_DATA;
    // Read only, so the folder is neither made nor needed: without it the defaults hold.
    preferences_path =
       config_folder_from(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) + "/mirefen.cfg";

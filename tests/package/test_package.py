@@ -328,6 +328,10 @@ class BadPlaces(unittest.TestCase):
         (data_home / "mirefen" / "fh.dat").write_bytes(self.GOOD)
         run, shown, left = self.start(self.scratch, root=root, XDG_DATA_HOME=data_home)
         self.assertEqual(run.returncode, 255, run.stderr)
+        # the path as a player would look for it, with no ".." in it
+        said = [line for line in run.stderr.splitlines() if line.startswith("mirefen: ")]
+        self.assertEqual(said, ["mirefen: %s/usr/share/games/mirefen/sfx.dat: No such file or "
+                                "directory" % root])
         self.assertEqual(shown, ["Mirefen:\nFailed to load data.\n",
                                  "Mirefen:\nFailed to init game.\n"])
         self.assertEqual(left, [])
