@@ -153,24 +153,31 @@ TEST_F(Preferences, TheCommandLineWinsOverTheFileForOneRun)
    EXPECT_EQ(c.keys[ACTION_RIGHT], KEY_D);
 }
 
-// Each bad line is logged with its number and text and left out; the lines around it still count.
+// Each bad line is logged with its number and text and left out; the lines around it still count,
+// but for one that sets the same name again.
 TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
 {
    const std::string LONG_LINE = "# " + std::string(199, 'x');
+   const char *SET_TWICE = "display.rest is set already";
    struct Case {
       const char *line;
       const char *why;
+      int rest;          // after the line below it, "rest = yes"
+      const char *then;  // why that line was skipped, if it was
    } cases[] = {
-      {"colour = green", "no setting is called display.colour"},
-      {"scale = 9", "display.scale takes a whole number from 1 to 8, or auto, not '9'"},
-      {"scale = 3 # three", "takes a whole number from 1 to 8, or auto, not '3 # three'"},
-      {"rest = maybe", "display.rest takes yes or no, not 'maybe'"},
-      {"fullscreen", "not a setting (name = value)"},
-      {"fullscreen = 640x480", "display.fullscreen is set already"},
-      {"[sound]", "no section is called [sound]"},  // the lines in it are left out with it
-      {"[display", "a section's name ends with ]"},
-      {LONG_LINE.c_str(), "longer than 200 characters"},
-      {"rest = \x01yes", "not text"},
+      {"colour = green", "no setting is called display.colour", 1, nullptr},
+      {"scale = 9", "display.scale takes a whole number from 1 to 8, or auto, not '9'", 1, nullptr},
+      {"scale = 3 # three",
+       "display.scale takes a whole number from 1 to 8, or auto, not '3 # three'", 1, nullptr},
+      // set once, though not to a value it takes: a second line for it is one too many
+      {"rest = maybe", "display.rest takes yes or no, not 'maybe'", 0, SET_TWICE},
+      {"rest = no", nullptr, 0, SET_TWICE},
+      {"fullscreen", "not a setting (name = value)", 1, nullptr},
+      {"fullscreen = 640x480", "display.fullscreen is set already", 1, nullptr},
+      {"[sound]", "no section is called [sound]", 0, nullptr},  // its lines are left out with it
+      {"[display", "a section's name ends with ]", 1, nullptr},
+      {LONG_LINE.c_str(), "longer than 200 characters", 1, nullptr},
+      {"rest = \x01yes", "not text", 1, nullptr},
    };
    for (const Case &c : cases) {
       SCOPED_TRACE(c.line);
@@ -178,11 +185,18 @@ TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
       std::remove("log.txt");
       const Chosen loaded = load();
       EXPECT_EQ(loaded.fullscreen, 1);
-      EXPECT_EQ(loaded.rest, std::string(c.line) == "[sound]" ? 0 : 1);
+      EXPECT_EQ(loaded.rest, c.rest);
+      std::vector<std::string> expected;
+      if (c.why)
+         expected.push_back(std::string("line 3 skipped, ") + c.why);
+      if (c.then)
+         expected.push_back(std::string("line 4 skipped, ") + c.then);
       const std::vector<std::string> skipped = skipped_lines();
-      ASSERT_EQ(skipped.size(), 1u);
-      EXPECT_EQ(skipped[0].find("  *** mirefen.cfg line 3 skipped, "), 0u) << skipped[0];
-      EXPECT_NE(skipped[0].find(c.why), std::string::npos) << skipped[0];
+      ASSERT_EQ(skipped.size(), expected.size());
+      for (size_t i = 0; i < skipped.size(); i++) {
+         EXPECT_EQ(skipped[i].find("  *** mirefen.cfg line "), 0u) << skipped[i];
+         EXPECT_NE(skipped[i].find(expected[i]), std::string::npos) << skipped[i];
+      }
    }
 }
 
@@ -206,6 +220,30 @@ TEST_F(Preferences, AKeyMeansOneThing)
              std::string::npos);
    EXPECT_NE(skipped[2].find("line 5 skipped, no key is called 'NOSUCHKEY'"), std::string::npos);
    EXPECT_NE(skipped[3].find("line 6 skipped, no action is called 'jump'"), std::string::npos);
+}
+
+// "none" is no key at all: every action without an extra key has it, and it never clashes.
+// A name is set once, whether or not its first line was good.
+TEST_F(Preferences, NoneIsNoKeyAndAnActionIsSetOnce)
+{
+   write("[keys]\n"
+         "right = none\n"
+         "back = none\n"
+         "back = B\n"   // set twice
+         "up = DOWN\n"  // down's own key
+         "up = W\n"     // set twice, though the first was refused
+         "left = A\n"
+         "down = none\n");  // after an extra key of left's
+   const Chosen c = load();
+   EXPECT_EQ(c, with_keys(DEFAULTS, {{ACTION_LEFT, KEY_A}}));
+   const std::vector<std::string> skipped = skipped_lines();
+   ASSERT_EQ(skipped.size(), 3u);
+   EXPECT_NE(skipped[0].find("line 4 skipped, keys.back is set already"), std::string::npos)
+      << skipped[0];
+   EXPECT_NE(skipped[1].find("line 5 skipped, DOWN is already the key for down"), std::string::npos)
+      << skipped[1];
+   EXPECT_NE(skipped[2].find("line 6 skipped, keys.up is set already"), std::string::npos)
+      << skipped[2];
 }
 
 // Files no one would write: each loads what it can, logs what it skipped, and never crashes.
