@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,4 +165,33 @@ const char *files_usage()
    return "Files, all in the folder the game is started from: data/gfx.dat and data/sfx.dat\n"
           "(read), mirefen.cfg (preferences, read only), log.txt, data/fh.dat (settings and\n"
           "best score) and screenshots (mirefen_000.bmp, ...).\n";
+}
+
+bool read_regular_file(const char *path, size_t most, std::string &text, std::string &problem)
+{
+   text.clear();
+   problem.clear();
+   // Without waiting: opening a FIFO for reading waits for a writer, who may never come.
+   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0) {
+      if (errno != ENOENT)
+         problem = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+   }
+   struct stat st;
+   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      problem = "not a regular file";
+      close(fd);
+      return false;
+   }
+   std::vector<char> bytes(most);
+   size_t got = 0;
+   ssize_t n = 0;
+   while (got < most && (n = read(fd, bytes.data() + got, most - got)) > 0)
+      got += static_cast<size_t>(n);
+   if (n < 0)
+      problem = std::string("cannot be read: ") + std::strerror(errno);
+   close(fd);
+   text.assign(bytes.data(), got);
+   return problem.empty();
 }

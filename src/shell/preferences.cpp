@@ -253,17 +253,19 @@ static bool is_text(const std::string &line)
    return true;
 }
 
-// Reads at most MOST_BYTES of the file; false when there is no file to read.
+// Reads at most MOST_BYTES of the file; false when there is nothing to read, which is logged
+// unless there is no file at all.
 static bool read_file(const char *path, std::string &text, bool &cut)
 {
-   FILE *f = std::fopen(path, "rb");
-   if (!f)
+   std::string problem;
+   if (!read_regular_file(path, MOST_BYTES + 1, text, problem)) {
+      if (!problem.empty())
+         log_message("  *** %s skipped, %s", path, problem.c_str());
       return false;
-   std::vector<char> bytes(MOST_BYTES + 1);
-   const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-   std::fclose(f);
-   cut = got > MOST_BYTES;
-   text.assign(bytes.data(), cut ? MOST_BYTES : got);
+   }
+   cut = text.size() > MOST_BYTES;
+   if (cut)
+      text.resize(MOST_BYTES);
    return true;
 }
 

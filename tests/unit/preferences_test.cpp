@@ -2,9 +2,13 @@
 // logged and skipped, and the command line over it.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "scratch_dir.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
@@ -244,6 +248,55 @@ TEST_F(Preferences, NoneIsNoKeyAndAnActionIsSetOnce)
       << skipped[1];
    EXPECT_NE(skipped[2].find("line 6 skipped, keys.up is set already"), std::string::npos)
       << skipped[2];
+}
+
+// A file that is not a regular file is never read, and never waited on: a FIFO with no writer
+// would hold up the start for good. One that cannot be opened is told of with the reason.
+TEST_F(Preferences, OnlyARegularFileIsRead)
+{
+   struct Case {
+      const char *what;
+      void (*make)();
+      const char *why;
+   } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("mirefen.cfg", 0600), 0); }, "skipped, not a regular file"},
+      {"a device that never ends", [] { ASSERT_EQ(symlink("/dev/zero", "mirefen.cfg"), 0); },
+       "skipped, not a regular file"},
+      {"a folder", [] { ASSERT_EQ(mkdir("mirefen.cfg", 0700), 0); }, "skipped, not a regular file"},
+      {"a link to itself", [] { ASSERT_EQ(symlink("mirefen.cfg", "mirefen.cfg"), 0); },
+       "skipped, cannot be read: Too many levels of symbolic links"},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      std::filesystem::remove_all("mirefen.cfg");
+      std::remove("log.txt");
+      c.make();
+      alarm(10);  // a wait on the FIFO ends this test here, not at the suite's time limit
+      EXPECT_EQ(load(), DEFAULTS);
+      alarm(0);
+      EXPECT_EQ(read_text("log.txt"), std::string("  *** mirefen.cfg ") + c.why + "\n");
+   }
+}
+
+// Root reads a file of mode 000 all the same, so that case is played by another user.
+TEST_F(Preferences, AFileThatCannotBeReadIsToldOfWithTheReason)
+{
+   write("[display]\nscale = 3\n");
+   ASSERT_EQ(chmod("mirefen.cfg", 0), 0);
+   ASSERT_EQ(chmod(".", 0777), 0);  // so that another user may write the log here
+   const pid_t child = fork();
+   ASSERT_GE(child, 0);
+   if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+         _exit(2);
+      load_preferences("mirefen.cfg");
+      _exit(display_scale == DEFAULT_SCALE ? 0 : 1);
+   }
+   int status = 0;
+   ASSERT_EQ(waitpid(child, &status, 0), child);
+   EXPECT_EQ(status, 0) << "the defaults, not the file's scale";
+   EXPECT_EQ(read_text("log.txt"),
+             "  *** mirefen.cfg skipped, cannot be read: Permission denied\n");
 }
 
 // Files no one would write: each loads what it can, logs what it skipped, and never crashes.
