@@ -35,7 +35,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DMIREFEN_INSTALL_LAYOUT=ON \
    -DMIREFEN_TESTS=OFF -DMIREFEN_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
    -DCMAKE_C_FLAGS="$cppflags $cflags" -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j2
+cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/mirefen_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/mirefen_*.deb)"

@@ -49,14 +49,24 @@ class Built:
     deb = scratch = root = None
 
 
-def setUpModule():
-    build = os.environ["MIREFEN_PACKAGE_BUILD"]
+def built_package(build):
+    """The package in the build folder: the one the suite's package_build made just before
+    (MIREFEN_PACKAGE_BUILT=1), or else built here."""
+    if os.environ.get("MIREFEN_PACKAGE_BUILT") == "1":
+        debs = list(pathlib.Path(build).glob("mirefen_*.deb"))
+        if len(debs) != 1:
+            raise AssertionError("not one package in %s: %s" % (build, debs))
+        return debs[0]
     made = subprocess.run([str(REPO / "scripts" / "package.sh"), build], capture_output=True,
                           text=True, timeout=1500)
     if made.returncode != 0:
         raise AssertionError("scripts/package.sh failed:\n%s\n%s"
                              % (made.stdout[-4000:], made.stderr[-4000:]))
-    Built.deb = pathlib.Path(made.stdout.strip().splitlines()[-1])
+    return pathlib.Path(made.stdout.strip().splitlines()[-1])
+
+
+def setUpModule():
+    Built.deb = built_package(os.environ["MIREFEN_PACKAGE_BUILD"])
     Built.scratch = pathlib.Path(tempfile.mkdtemp(prefix="mirefen-package-"))
     Built.scratch.chmod(0o755)
     Built.root = Built.scratch / "root"
@@ -70,7 +80,10 @@ def tearDownModule():
         shutil.rmtree(Built.scratch, ignore_errors=True)
 
 
-class Package(unittest.TestCase):
+class Unpacked(unittest.TestCase):
+    """What the tests of the unpacked package share: the package, its root and its desktop entry,
+    and a scratch folder for the runs."""
+
     @classmethod
     def setUpClass(cls):
         cls.deb, cls.root = Built.deb, Built.root
@@ -87,6 +100,10 @@ class Package(unittest.TestCase):
     def desktop_entry(self):
         lines = self.desktop.read_text().splitlines()
         return dict(line.split("=", 1) for line in lines if "=" in line)
+
+
+class Package(Unpacked):
+    """What the package holds and says: lint-free, in the places Debian's games go."""
 
     def test_lintian_finds_no_error_and_only_the_warnings_the_readme_explains(self):
         result = run("lintian", "--display-info", self.deb)
@@ -134,6 +151,9 @@ class Package(unittest.TestCase):
         depends = run("dpkg-deb", "--field", self.deb, "Depends").stdout
         for library in ("liballegro4.4", "libvorbisfile3", "libc6"):
             self.assertIn(library, depends)
+
+class Played(Unpacked):
+    """The unpacked game played as the menu entry starts it."""
 
     def test_preferences_come_from_the_config_folder_over_the_installed_defaults(self):
         """Installed, the window fits the desktop by default; mirefen.cfg in the XDG config folder
