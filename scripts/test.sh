@@ -8,10 +8,18 @@ cd "$(dirname "$0")/.."
 # Tests and benchmarks on by name: a build/ that play.sh configured has them off.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREFEN_TESTS=ON -DMIREFEN_BENCHMARKS=ON \
    >/dev/null
+cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
+
+# The sanitizer build takes, at the lowest priority, the processor time that the suite leaves
+# over while its programs wait on their X servers, timers and each other.
+# In a session of its own, so that a failing suite ends the whole build with it.
+setsid nice -n 19 cmake --build build-asan -j"$(nproc)" --target unit_tests live_tests \
+   >build-asan/build.log 2>&1 &
+asan_build=$!
+trap 'kill -- -$asan_build 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j2
+wait $asan_build || { cat build-asan/build.log; exit 1; }
 
 # The sanitizer pass: the unit tests, and the live tests with an hour of play (180000 ticks).
-cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j"$(nproc)" --target unit_tests live_tests
 MIREFEN_SOAK_TICKS=180000 ctest --test-dir build-asan --output-on-failure -j2 -L 'unit|live'
