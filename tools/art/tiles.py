@@ -230,15 +230,20 @@ OOZE_FOOT = shade('danger', 6)
 # Rows of ooze standing over the cell above, all along it: the lip at the bottom of a cell takes
 # as many rows, so that in a pool the swell of the tile below covers the whole of it.
 SWELL_ROWS = 2
+# The ooze is a dark, calm purple, so that what moves over it stands out; what lies on its surface
+# is kept sparse and low. Its own marks (gloss, bubbles, the skull) sit in the upper half of the
+# cell and its fumes rise over the lower half of the cell above, so that in a pool of any mix no
+# row gathers enough of them to read as a band across it.
+OWN_MARKS_ROWS = range(1, 8)
 
 
 def ooze(seed):
-    """A layer of glowing ooze over the whole cell, one body colour from edge to edge, so that a
-    pool of marked tiles is one sludge with no ledges in it. Its edge is drawn only where it meets
-    the moss: at the bottom, a dark lip (the tile below, when marked too, covers it with its own
-    ooze swelling over the edge); at the top, the ooze swells over the cell above in a ragged
-    edge, which inside a pool lands on ooze and vanishes. Its sides run straight to the cell's
-    edges, so a strip of marked tiles joins without a seam."""
+    """A layer of ooze over the whole cell, one body colour from edge to edge, so that a pool of
+    marked tiles is one sludge with no ledges in it. Its edge is drawn only where it meets the
+    moss: at the bottom, a dark lip (the tile below, when marked too, covers it with its own ooze
+    swelling over the edge); at the top, the ooze swells over the cell above in a ragged edge,
+    which inside a pool lands on ooze and vanishes. Its sides run straight to the cell's edges, so
+    a strip of marked tiles joins without a seam."""
     img = Canvas(W, H)
     img.rect(0, TOP, W, 16, OOZE)
     for x in range(16):
@@ -251,57 +256,52 @@ def ooze(seed):
     return img
 
 
-def gloss(img, spots):
-    """Highlights on the ooze: short streaks of lit surface, kept clear of the side columns. They
-    stay a step below the ooze's light highlight, which is kept for what rises out of it."""
-    for x, y, n in spots:
-        for i in range(n):
-            cell(img, x + i, y, shade('danger', 2))
+def gloss(img, x, y, n):
+    """A short streak of lit surface, a step above the body colour."""
+    assert y in OWN_MARKS_ROWS
+    for i in range(n):
+        cell(img, x + i, y, shade('danger', 2))
 
 
-def bubble(img, x, y, big=False):
+def bubble(img, x, y):
+    """A small bubble: a lilac glint on a lit dome, its underside in shade."""
+    assert y in OWN_MARKS_ROWS
     cell(img, x, y, shade('danger', 1))
     cell(img, x + 1, y, shade('danger', 2))
     cell(img, x, y + 1, shade('danger', 4))
-    if big:
-        cell(img, x - 1, y, shade('danger', 2))
-        cell(img, x + 1, y + 1, shade('danger', 4))
 
 
 def fumes(img, spots):
-    """Poison fumes rising into the cell above: the warning shows above the tile too."""
+    """Poison fumes rising into the cell above, from the overhang's rows y (0-7) down to the ooze:
+    the warning shows above the tile too."""
     for x, y in spots:
-        img.put(x, y, shade('danger', 1))
-        img.put(x, y + 1, shade('danger', 3))
-        img.put(x + 1, y + 3, shade('danger', 4))
+        img.put(x, y, shade('danger', 2))
+        img.put(x + 1, y + 2, shade('danger', 4))
 
 
 def tile_marked(variant):
     img = ooze(20 + variant)
     if variant == 0:
-        gloss(img, ((3, 3, 3), (9, 9, 2)))
-        bubble(img, 11, 5, True)
-        bubble(img, 5, 8)
-        fumes(img, ((5, 0), (11, 1)))
+        gloss(img, 3, 3, 3)
+        bubble(img, 11, 5)
+        fumes(img, ((5, 1), (11, 3)))
     elif variant == 1:
-        gloss(img, ((6, 4, 4),))
-        bubble(img, 4, 9, True)
-        bubble(img, 11, 7)
-        fumes(img, ((3, 1), (9, 0), (12, 1)))
+        gloss(img, 7, 2, 3)
+        bubble(img, 4, 6)
+        fumes(img, ((3, 2), (12, 0)))
     elif variant == 2:
-        gloss(img, ((2, 6, 2), (8, 2, 3)))
-        bubble(img, 7, 9)
-        bubble(img, 12, 5)
-        fumes(img, ((7, 0), (10, 1)))
+        gloss(img, 9, 6, 2)
+        bubble(img, 5, 3)
+        fumes(img, ((7, 0), (13, 3)))
     else:
-        # a skull half sunk in the ooze, only its crown and eyes showing, in muted greys: a
-        # warning in one tile of four that does not make a pattern of the field
-        for x, y, c in ((7, 5, 2), (8, 5, 1), (9, 5, 2), (6, 6, 2), (7, 6, 6), (8, 6, 3), (9, 6, 6),
-                        (10, 6, 3)):
-            cell(img, x, y, shade('puff', c) if c < 6 else shade('danger', 5))
-        gloss(img, ((2, 3, 2),))
-        bubble(img, 12, 9)
-        fumes(img, ((4, 1), (11, 0)))
+        # a skull half sunk in the ooze, only its crown and eyes showing, in the dull lilac of
+        # drowned bone: a warning in one tile of four that does not make a pattern of the field
+        for x, y, c in ((7, 4, 4), (8, 4, 3), (9, 4, 4), (6, 5, 4), (7, 5, 9), (8, 5, 4), (9, 5, 9),
+                        (10, 5, 4)):
+            cell(img, x, y, shade('puff', c) if c < 9 else OOZE_FOOT)
+        gloss(img, 2, 2, 2)
+        bubble(img, 12, 6)
+        fumes(img, ((4, 1), (10, 2)))
     return img
 
 
