@@ -230,7 +230,8 @@ def plate(img, x0, y0, x1, y1, radius):
 def game_over():
     """"GAME" over "OVER" in big red letters with poison dripping from them. It is drawn at x = 40,
     so a picture 160 wide stands in the middle of the 240-pixel map."""
-    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6))
+    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6),
+                         joined=True)
              for word in ('GAME', 'OVER')]
     width, margin = 160, 4  # the plate's margin around the letters' outline
     wide = max(line.w for line in lines)
