@@ -146,7 +146,8 @@ def big_letters(text, scale, face, light, dark, outline, rim=None, bold=False, j
     for cx in range(cols):
         for cy in range(7):
             if solid(cx, cy):
-                mask |= {(cx * scale + xx, cy * scale + yy) for yy in range(scale) for xx in range(scale)}
+                mask |= {(cx * scale + xx, cy * scale + yy)
+                         for yy in range(scale) for xx in range(scale)}
     if joined:
         mask |= corner_joins(cols, scale, solid, centre)
     out = Canvas(w, h)

@@ -78,8 +78,8 @@ def landing():
 def mark_animation():
     """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as
     sparkles. The bubble is the ooze's light highlight with a cream glint, the sparkles its palest
-    lilac: both stand out from the ooze they rise from. The bubble starts at row 28 of the cell, the point the
-    game picked on the marked tile."""
+    lilac: both stand out from the ooze they rise from. The bubble starts at row 28 of the cell,
+    the point the game picked on the marked tile."""
     cells = []
     specs = [(27, 1.0), (26, 1.8), (24, 2.6), (21, 3.4), (18, 3.8)]
     for f in range(8):
