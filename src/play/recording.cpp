@@ -1,6 +1,7 @@
 // recording.cpp -- a game kept as a replay, or a replay played back and checked.
 #include "play/recording.h"
 #include <ctime>
+#include <vector>
 #include "play/game.h"
 #include "shell/log.h"
 #include "shell/product.h"
@@ -51,10 +52,10 @@ static Checkpoint checkpoint_now()
    return c;
 }
 
-// The parts that differ, in words.
+// The parts that differ, in words: "a", "a and b", "a, b and c".
 static std::string differences(const Checkpoint &now, const Checkpoint &then)
 {
-   std::string what;
+   std::vector<const char *> named;
    const struct {
       bool differs;
       const char *name;
@@ -65,7 +66,10 @@ static std::string differences(const Checkpoint &now, const Checkpoint &then)
                 {now.draws != then.draws, "the count of random numbers drawn"}};
    for (const auto &part : parts)
       if (part.differs)
-         what += std::string(what.empty() ? "" : ", ") + part.name;
+         named.push_back(part.name);
+   std::string what;
+   for (size_t i = 0; i < named.size(); i++)
+      what += std::string(i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
    return what;
 }
 

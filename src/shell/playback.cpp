@@ -60,7 +60,8 @@ static std::string parting(const Replay &replay)
    const bool running = game_state == PLAY;
    if (parted_at)
       return "parts from the recording at tick " + std::to_string(parted_at) + ", where " +
-             parted_what + (parted_what.find(',') == std::string::npos ? " differs" : " differ");
+             parted_what +
+             (parted_what.find(" and ") == std::string::npos ? " differs" : " differ");
    if (!running && game_ticks < recorded)
       return "the game ended at tick " + std::to_string(game_ticks) +
              ", the recording goes on to " + std::to_string(recorded);
