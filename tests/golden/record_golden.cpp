@@ -3,8 +3,9 @@
 // logic step a pass, each kept by the game's own recording and copied to the folder given.
 // Usage: record_golden OUT_FOLDER
 //   short_death.mfr   walks onto marked ground, dies, leaves the game-over screen
-//   long_game.mfr     keeps off marked ground among many frogs and bouncers, then quits from
-//                     the pause
+//   long_game.mfr     keeps off marked ground as long as it can among many frogs and bouncers,
+//                     and three minutes in leaves the game-over screen (or, still alive, quits
+//                     from the pause)
 //   pauses_options.mfr  turns the volumes down on the options page first, pauses and plays on
 //                     three times, walks onto marked ground, pauses on the game-over screen and
 //                     quits from the pause
