@@ -251,12 +251,12 @@ def game_over():
             continue
         last = x
         length = lengths[(x // 13) % len(lengths)]
-        for y in range(bottom - 1, bottom + length):
-            img.put(x, y, shade('danger', 2))
-            img.put(x + 1, y, shade('danger', 3))
-            img.put(x + 2, y, shade('danger', 6))
-        img.put(x, bottom + length, shade('danger', 1))
-        img.put(x + 1, bottom + length, shade('danger', 2))
-        img.put(x + 2, bottom + length, shade('danger', 6))
+        for y in range(bottom - 1, bottom + length):  # lit on the left, as the letters are
+            img.put(x, y, shade('danger', 1))
+            img.put(x + 1, y, shade('danger', 2))
+            img.put(x + 2, y, shade('danger', 5))
+        img.put(x, bottom + length, shade('danger', 0))
+        img.put(x + 1, bottom + length, shade('danger', 1))
+        img.put(x + 2, bottom + length, shade('danger', 5))
         img.put(x + 1, bottom + length + 1, shade('danger', 6))
     return img
