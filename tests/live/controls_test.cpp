@@ -15,6 +15,7 @@
 #include "shell/input.h"
 #include "shell/loop.h"
 #include "shell/pad.h"
+#include "shell/preferences.h"
 #include "shell/startup.h"
 #include "virtual_pad.h"
 
@@ -67,6 +68,7 @@ protected:
    {
       stop_pads();
       clear_extra_keys();
+      pad_help = 0;
       key[KEY_A] = key[KEY_W] = 0;
       RealGame::TearDown();
    }
@@ -474,6 +476,45 @@ TEST_F(Controls, ControlsHeldIntoTheTitleDoNothingThere)
    pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);  // let go and pressed again within a tick
    tick();
    EXPECT_EQ(menu_selection, 1);
+}
+
+// The play screen's help names what the player plays with: the pad's controls after a pad's press,
+// where the preference asks for them, and the keyboard's keys after a key's. Only the inside of
+// the help's box changes, a pixel clear of its rim all round.
+TEST_F(Controls, TheHelpNamesThePadsControlsWhileAPadIsPlayed)
+{
+   const int BOX_LEFT = 44, BOX_TOP = 147, BOX_RIGHT = 117, BOX_BOTTOM = 179;  // in the panel
+   VirtualPad pad;
+   play();
+   BITMAP *art = gfx_bitmap(GFX_HUD);
+   struct Case {
+      int preference;
+      bool pad_last, pad_help_shown;
+   } cases[] = {{1, true, true}, {1, false, false}, {0, true, false}, {1, true, true}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "preference " << c.preference << ", pad last " << c.pad_last);
+      pad_help = c.preference;
+      if (c.pad_last) {
+         push(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      } else {
+         simulate_keypress(KEY_LEFT << 8);
+         tick();
+      }
+      play_render();
+      int inside = 0, outside = 0;
+      for (int y = BOX_TOP - 6; y <= BOX_BOTTOM + 6; y++)
+         for (int x = BOX_LEFT - 4; x < art->w; x++) {
+            const int drawn = getpixel(back_buffer, 200 + x, y), painted = getpixel(art, x, y);
+            if (painted == 0 || drawn == painted)
+               continue;
+            const bool clear_of_rim =
+               x > BOX_LEFT + 1 && x < BOX_RIGHT - 1 && y > BOX_TOP + 1 && y < BOX_BOTTOM - 1;
+            ++(clear_of_rim ? inside : outside);
+         }
+      EXPECT_EQ(inside > 0, c.pad_help_shown) << inside << " pixels changed";
+      EXPECT_EQ(outside, 0);
+   }
 }
 
 TEST_F(Controls, ExtraKeysWalkBesideTheArrows)
