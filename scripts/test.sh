@@ -11,7 +11,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREFEN_TESTS=ON -DMIREF
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
 
-# The sanitizer pass: the unit tests, and the live tests with an hour of play (180000 ticks).
+# The sanitizer pass: the unit tests, the live tests with an hour of play (180000 ticks), and the
+# golden replays played back.
 cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j"$(nproc)" --target unit_tests live_tests
-MIREFEN_SOAK_TICKS=180000 ctest --test-dir build-asan --output-on-failure -j2 -L 'unit|live'
+cmake --build build-asan -j"$(nproc)" --target unit_tests live_tests mirefen
+MIREFEN_SOAK_TICKS=180000 ctest --test-dir build-asan --output-on-failure -j2 -L 'unit|live|replay'

@@ -2,7 +2,6 @@
 #include "screens/title.h"
 #include <algorithm>
 #include <allegro.h>
-#include <cstdlib>
 #include "actors/actor.h"
 #include "play/play.h"
 #include "shell/archive.h"
@@ -10,6 +9,7 @@
 #include "shell/input.h"
 #include "shell/preferences.h"
 #include "shell/product.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
@@ -59,7 +59,7 @@ static int adjusted_volume(int volume)
 static void change_volume()
 {
    if (menu_selection == ROW_SOUND) {
-      int r = std::rand() % 100;
+      int r = random_draw() % 100;
       sound_volume = adjusted_volume(sound_volume);
       menu_effect(r < 50 ? SFX_FROG_CALL_A : r < 75 ? SFX_MARKED : SFX_DEATH);
    } else if (menu_selection == ROW_MUSIC) {

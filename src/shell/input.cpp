@@ -10,6 +10,8 @@
 
 int extra_key[ACTION_COUNT] = {};
 
+static_assert(MENU_BACK == KEY_MAX, "the pad's back on the menu is a press that no key makes");
+
 static const int ACTION_KEYS[ACTION_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
                                               KEY_ESC,  KEY_SPACE, KEY_F1};
 static const char *const ACTION_NAMES[ACTION_COUNT] = {"left", "right",   "up",        "down",
@@ -55,6 +57,17 @@ static std::deque<int> presses;  // the game's keys, oldest first
 static bool held_before[KEY_MAX];
 
 static int input_place = IN_SPLASH;
+
+// --- A tick of play (see begin_input_tick) ---
+// The keys play reads held, in the order of TickInput's bits.
+static const int TICK_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
+static bool in_tick = false;
+static unsigned char tick_held = 0;  // the tick keys' bits, as the tick began
+static std::vector<TickInput> *recording = nullptr;
+static std::vector<unsigned char> presses_between_ticks;  // recording: they go with the next tick
+static const std::vector<TickInput> *playback = nullptr;
+static size_t played_back = 0;
+static std::deque<int> watcher_presses;  // playing back, the devices' presses go here
 
 // What each pad control stands for in each place, as the game's key (0: nothing there).
 static const int PAD_MEANING[][PAD_CONTROLS] = {
@@ -180,10 +193,19 @@ static int as_game_key(int scancode)
    return scancode;
 }
 
+// Recording, a press goes with the tick it came in, or with the next one when it came between two.
 static void add_press(int game_key)
 {
-   if (presses.size() < MOST_PRESSES)
-      presses.push_back(game_key);
+   if (playback) {
+      if (watcher_presses.size() < MOST_PRESSES)
+         watcher_presses.push_back(game_key);
+      return;
+   }
+   if (presses.size() >= MOST_PRESSES)
+      return;
+   presses.push_back(game_key);
+   if (recording)
+      (in_tick ? recording->back().presses : presses_between_ticks).push_back(game_key);
 }
 
 // The library's clear_keybuf() guards its buffer with a plain counter that the keyboard thread
@@ -254,12 +276,28 @@ static bool pad_holds(int scancode)
    return false;
 }
 
-bool key_held(int scancode)
+static bool device_key_held(int scancode)
 {
    if (key[scancode] || pad_holds(scancode))
       return true;
    const int action = action_of_key(scancode);
    return action >= 0 && extra_key[action] != 0 && key[extra_key[action]];
+}
+
+int tick_key_bit(int scancode)
+{
+   for (size_t i = 0; i < sizeof TICK_KEYS / sizeof TICK_KEYS[0]; i++)
+      if (TICK_KEYS[i] == scancode)
+         return 1 << i;
+   return 0;
+}
+
+bool key_held(int scancode)
+{
+   const int bit = tick_key_bit(scancode);
+   if (bit && (in_tick || playback))
+      return tick_held & bit;
+   return device_key_held(scancode);
 }
 
 bool pad_in_use()
@@ -269,7 +307,8 @@ bool pad_in_use()
 
 bool press_waiting()
 {
-   read_key_buffer();  // a press that came since the step's poll
+   if (!playback)
+      read_key_buffer();  // a press that came since the step's poll
    return !presses.empty();
 }
 
@@ -284,6 +323,11 @@ int next_press()
 
 void flush_keys()
 {
+   presses.clear();
+   if (recording && !in_tick)
+      presses_between_ticks.clear();
+   if (playback)
+      return;  // the devices are the watcher's
    while (keypressed())
       readkey();
    presses.clear();
@@ -293,10 +337,12 @@ void flush_keys()
       pad_held_before[control] = pad_held(control);
 }
 
+// The devices themselves, even in the middle of a tick. Playing back, the game's keys are the
+// recording's, which let go of them before the next tick.
 static bool any_held(std::initializer_list<int> scancodes)
 {
    for (int scancode : scancodes)
-      if (key_held(scancode))
+      if (!(playback && tick_key_bit(scancode)) && device_key_held(scancode))
          return true;
    return false;
 }
@@ -307,4 +353,75 @@ void wait_keys_up(std::initializer_list<int> scancodes)
       poll_input();
       idle_turn();
    }
+}
+
+// The next recorded tick, as the devices would have given it; nothing past the last.
+static void hand_out_recorded_tick()
+{
+   tick_held = 0;
+   if (played_back < playback->size()) {
+      const TickInput &tick = (*playback)[played_back];
+      tick_held = tick.held;
+      for (unsigned char game_key : tick.presses)
+         if (presses.size() < MOST_PRESSES)
+            presses.push_back(game_key);
+   }
+   played_back++;
+}
+
+void begin_input_tick()
+{
+   in_tick = true;
+   if (playback) {
+      hand_out_recorded_tick();
+      return;
+   }
+   tick_held = 0;
+   for (int key_of_tick : TICK_KEYS)
+      if (device_key_held(key_of_tick))
+         tick_held |= tick_key_bit(key_of_tick);
+   if (recording) {
+      recording->push_back({tick_held, presses_between_ticks});
+      presses_between_ticks.clear();
+   }
+}
+
+void end_input_tick()
+{
+   in_tick = false;
+}
+
+void record_input(std::vector<TickInput> *ticks)
+{
+   recording = ticks;
+   presses_between_ticks.clear();
+}
+
+void play_back_input(const std::vector<TickInput> *ticks)
+{
+   playback = ticks;
+   played_back = 0;
+   tick_held = 0;
+   presses.clear();
+   watcher_presses.clear();
+}
+
+size_t ticks_played_back()
+{
+   return played_back;
+}
+
+bool watcher_key_held(int scancode)
+{
+   return device_key_held(scancode);
+}
+
+int next_watcher_press()
+{
+   read_key_buffer();
+   if (watcher_presses.empty())
+      return 0;
+   const int game_key = watcher_presses.front();
+   watcher_presses.pop_front();
+   return game_key;
 }

@@ -10,6 +10,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/pad.h"
+#include "shell/replay.h"
 #include "shell/state.h"
 
 int danger_cue = 0;
@@ -116,6 +117,9 @@ static const Preference PREFERENCES[] = {
    {"pad", "dead_zone", "pad-dead-zone", "25", "25", "a whole number from 5 to 90",
     "--pad-dead-zone PERCENT", "how far the stick moves before it counts", read_percent,
     [](int v) { pad_dead_zone = v; }},
+   {"replays", "record", "record", "no", "yes", "yes or no", "--record, --no-record",
+    "keep every game as a replay (replays/last.mfr, and replays/best.mfr)", read_yes_no,
+    [](int v) { record_replays = v; }},
 };
 
 static const char *default_of(const Preference &p)
