@@ -11,6 +11,9 @@ from palette import TEXT_PALE_INDEX, shade
 LIGHT_OOZE = shade('danger', 1)
 SPORE_RIM = shade('danger', 5)
 CREAM = TEXT_PALE_INDEX
+# A burst bubble drifts off as sparkles of the ooze's palest lilac, not cream: the player's glow on
+# marked ground is a pale yellow, and a sparkle beside the player must not read as that warning.
+SPARKLE = shade('danger', 0)
 
 
 def bouncer():
@@ -74,8 +77,8 @@ def landing():
 
 def mark_animation():
     """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as
-    sparkles. The bubble is the ooze's light highlight with a cream glint, the sparkles cream: both
-    stand out from the ooze they rise from. The bubble starts at row 28 of the cell, the point the
+    sparkles. The bubble is the ooze's light highlight with a cream glint, the sparkles its palest
+    lilac: both stand out from the ooze they rise from. The bubble starts at row 28 of the cell, the point the
     game picked on the marked tile."""
     cells = []
     specs = [(27, 1.0), (26, 1.8), (24, 2.6), (21, 3.4), (18, 3.8)]
@@ -101,7 +104,7 @@ def mark_animation():
             for i, (dx, dy) in enumerate(((-1, 0), (1, 0), (0, -1), (-1, -1), (1, -1), (0, 1))):
                 x = int(7.5 + dx * spread + (i % 2))
                 y = top + dy * spread // 2 - i % 3
-                c.put(x, y, CREAM)
+                c.put(x, y, SPARKLE)
                 if f < 7:
                     c.put(x, y + 1, LIGHT_OOZE if f == 5 else SPORE_RIM)
         cells.append(c)
