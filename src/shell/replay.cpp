@@ -207,6 +207,10 @@ bool decode_input(const unsigned char *bytes, size_t size, unsigned ticks,
 bool decode_replay(const unsigned char *bytes, size_t size, Replay &r, std::string &problem)
 {
    Reader in{bytes, size};
+   if (size == 0) {
+      problem = "empty";
+      return false;
+   }
    if (size < sizeof MAGIC || std::memcmp(bytes, MAGIC, sizeof MAGIC) != 0) {
       problem = size < sizeof MAGIC && std::memcmp(bytes, MAGIC, size) == 0
                    ? "cut short"
@@ -221,7 +225,7 @@ bool decode_replay(const unsigned char *bytes, size_t size, Replay &r, std::stri
       return false;
    }
    const size_t version_size = static_cast<size_t>(in.get(1));
-   if (!in.has(version_size)) {
+   if (in.short_ || !in.has(version_size)) {
       problem = "cut short";
       return false;
    }

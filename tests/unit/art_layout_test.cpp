@@ -170,6 +170,25 @@ TEST_F(ArtLayout, HudPanelKeepsOffTheMap)
    EXPECT_GE(first, MAP_W);
 }
 
+// A pad player reads the pad's controls over the help plaque: the game paints the inside of the
+// box at (44, 147), 74 x 33 in the panel, in the colour of its corner and writes there. The
+// plaque must be there: one colour at every corner of its inside, its rim another all round.
+TEST_F(ArtLayout, HelpPlaqueIsWhereThePadsHelpIsWritten)
+{
+   const int left = 44, top = 147, right = 44 + 74 - 1, bottom = 147 + 33 - 1;
+   BITMAP *hud = picture(GFX_HUD);
+   const int plaque = getpixel(hud, left + 1, top + 1);
+   for (auto [x, y] :
+        {std::pair{right - 1, top + 1}, {left + 1, bottom - 1}, {right - 1, bottom - 1}})
+      EXPECT_EQ(getpixel(hud, x, y), plaque) << x << "," << y;
+   for (int x = left; x <= right; x++)
+      for (int y : {top, bottom})
+         EXPECT_NE(getpixel(hud, x, y), plaque) << x << "," << y;
+   for (int y = top; y <= bottom; y++)
+      for (int x : {left, right})
+         EXPECT_NE(getpixel(hud, x, y), plaque) << x << "," << y;
+}
+
 // The pause overlay as the game draws it, with the built text font: both lines centred on the
 // map's middle stay on the map, clear of the HUD's frame.
 TEST_F(ArtLayout, PauseTextsStayOnTheMap)

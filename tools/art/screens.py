@@ -472,7 +472,8 @@ def hud():
     box(44, 100, 74, 16)
     label('BEST', 80, 122)
     box(44, 130, 74, 11)
-    # how to play, pale on a dark plaque: the keys in gold, what they do in white
+    # how to play, pale on a dark plaque: the keys in gold, what they do in white. The game writes
+    # a pad player's controls over the inside of this box, in the same places (render.cpp)
     box(44, 147, 74, 33)
     for i, (key, what) in enumerate((('ARROWS', 'WALK'), ('ESC', 'PAUSE'), ('F1', 'PHOTO'))):
         y = 151 + i * 9
