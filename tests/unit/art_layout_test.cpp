@@ -5,9 +5,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
+#include "cielab.h"
 #include "gfx_data.h"
 #include "play/game.h"
 #include "play/pause.h"
@@ -113,17 +113,6 @@ TEST_F(ArtLayout, GameOverSpriteCentresOnTheMap)
    EXPECT_NEAR((first + last) / 2.0, MAP_W / 2.0, 2.0) << first << ".." << last;
 }
 
-// Lightness (CIE L*, 0 black to 100 white) of a palette colour given in Allegro's six bits.
-double lightness(const RGB &c)
-{
-   auto linear = [](int six_bit) {
-      const double v = six_bit / 63.0;
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-   };
-   const double y = 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-   return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : 24389.0 / 27.0 * y;
-}
-
 // The letters of "GAME OVER" stand bright on a dark plate in a dark outline. A letter whose
 // strokes meet only at their corners breaks up into blocks with the dark showing between them,
 // and reads as pieces: every letter is one shape, edge to edge (its drips hang from it).
@@ -135,7 +124,7 @@ TEST_F(ArtLayout, GameOverLettersAreEachOneShape)
    const RGB *pal = static_cast<const RGB *>(data[GFX_GAME_PAL].dat);
    auto letter = [&](int x, int y) {
       return x >= 0 && y >= 0 && x < bmp->w && y < bmp->h && getpixel(bmp, x, y) != 0 &&
-             lightness(pal[getpixel(bmp, x, y)]) > LETTER_LIGHTNESS;
+             lab_of(pal[getpixel(bmp, x, y)]).l > LETTER_LIGHTNESS;
    };
    std::vector<bool> seen(bmp->w * bmp->h, false);
    int shapes = 0;
