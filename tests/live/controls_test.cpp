@@ -421,7 +421,8 @@ TEST_F(Controls, BackTakesAScreenshot)
 }
 
 // South, east and start end a splash screen as SPACE and ESC do. A 30 ms press on the first ends
-// it alone: the second keeps its time.
+// it alone: the second keeps its time. A press that a loaded machine stretched past the start of
+// the second splash's wait (the wait starts its clock afresh) is held into it, and is tried again.
 TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
 {
    using std::chrono::milliseconds;
@@ -430,27 +431,34 @@ TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
    for (SDL_GameControllerButton b :
         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
       SCOPED_TRACE(b);
-      std::atomic<bool> done{false};
-      bool first_ended = false, second_shown = false, second_stayed = false;
-      std::thread user([&] {
-         std::this_thread::sleep_for(milliseconds(100));
-         pad.button(b, true);
-         std::this_thread::sleep_for(milliseconds(30));
-         pad.button(b, false);
-         // far less than the first splash's 8 s, far more than its fade needs
-         first_ended = wait_until(palette_is_black, std::chrono::seconds(4));
-         second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); });
-         std::this_thread::sleep_for(milliseconds(1000));
-         second_stayed = !done;
-         timer_ticks = 200;  // its 4 s are up
-      });
-      timer_ticks = 0;
-      run_splashes();
-      done = true;
-      user.join();
-      EXPECT_TRUE(first_ended);
-      EXPECT_TRUE(second_shown);
-      EXPECT_TRUE(second_stayed) << "the second splash ended for the press on the first";
+      bool let_go_in_time = false;
+      for (int attempt = 0; attempt < 5 && !let_go_in_time; attempt++) {
+         std::atomic<bool> done{false};
+         bool second_shown = false, second_stayed = false;
+         std::thread user([&] {
+            std::this_thread::sleep_for(milliseconds(100));
+            const int pressed_at = timer_ticks;
+            pad.button(b, true);
+            std::this_thread::sleep_for(milliseconds(30));
+            pad.button(b, false);
+            let_go_in_time = timer_ticks >= pressed_at;
+            // far less than the first splash's 8 s, far more than its fade needs
+            second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); },
+                                      std::chrono::seconds(4));
+            std::this_thread::sleep_for(milliseconds(1000));
+            second_stayed = !done;
+            timer_ticks = 200;  // its 4 s are up
+         });
+         timer_ticks = 0;
+         run_splashes();
+         done = true;
+         user.join();
+         EXPECT_TRUE(second_shown) << "the press did not end the first splash";
+         if (let_go_in_time) {
+            EXPECT_TRUE(second_stayed) << "the second splash ended for the press on the first";
+         }
+      }
+      EXPECT_TRUE(let_go_in_time);
    }
 }
 
