@@ -69,6 +69,7 @@ protected:
       stop_pads();
       clear_extra_keys();
       pad_help = 0;
+      pad_dead_zone = 25;
       key[KEY_A] = key[KEY_W] = 0;
       RealGame::TearDown();
    }
@@ -172,6 +173,19 @@ TEST_F(Controls, RestingAxesAndTheDeadZoneDoNotWalk)
    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -FULL * 27 / 100);  // just outside it
    tick(10);
    EXPECT_EQ(player->x, 90);
+
+   // The preference's ends: a dead zone of 5 and one of 90, each tried on either side.
+   for (int zone : {5, 90}) {
+      SCOPED_TRACE(zone);
+      pad_dead_zone = zone;
+      player->x = 100;
+      pad.axis(SDL_CONTROLLER_AXIS_LEFTX, FULL * (zone - 1) / 100);
+      tick(10);
+      EXPECT_EQ(player->x, 100) << "inside it";
+      pad.axis(SDL_CONTROLLER_AXIS_LEFTX, FULL * (zone + 2) / 100);
+      tick(10);
+      EXPECT_EQ(player->x, 110) << "just outside it";
+   }
 }
 
 TEST_F(Controls, APadPulledOutLetsGoAtOnceAndOnePluggedInWorks)
@@ -192,6 +206,84 @@ TEST_F(Controls, APadPulledOutLetsGoAtOnceAndOnePluggedInWorks)
    tick(5);
    EXPECT_EQ(player->y, 95);
    EXPECT_EQ(times_logged("    pad connected: Second pad"), 1);
+}
+
+// Every pad connected plays, all of them as one player, beside the keyboard: each walks alone,
+// and together their directions and the arrow keys add up.
+TEST_F(Controls, TwoPadsAndTheKeyboardPlayAsOne)
+{
+   VirtualPad first("First pad"), second("Second pad");
+   play();
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+   tick(5);
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+   EXPECT_EQ(player->x, 95) << "the first pad";
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+   tick(5);
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+   EXPECT_EQ(player->y, 95) << "the second pad";
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+   key[KEY_RIGHT] = 1;
+   tick(5);
+   key[KEY_RIGHT] = 0;
+   EXPECT_EQ(player->x, 100);
+   EXPECT_EQ(player->y, 100);
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+   tick(3);
+   EXPECT_EQ(player->x, 100) << "the keyboard alone walks once let go";
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+   key[KEY_RIGHT] = 1;
+   tick(3);
+   key[KEY_RIGHT] = 0;
+   EXPECT_EQ(player->x, 103);
+   push(second, SDL_CONTROLLER_BUTTON_START);
+   EXPECT_EQ(pause_ticks, 1) << "the second pad pauses";
+   push(first, SDL_CONTROLLER_BUTTON_A);
+   EXPECT_EQ(pause_ticks, 0) << "the first plays on";
+}
+
+// A direction held on the menu moves the choice once at once, again after half a second, then
+// every 50 ms. A loaded machine only lengthens the times measured around the ticks, so each check
+// is made where the measure settles it, and the first is tried again when the machine was too
+// slow to settle it.
+TEST_F(Controls, AHeldDirectionRepeatsOnTheMenuAfterHalfASecond)
+{
+   using Clock = std::chrono::steady_clock;
+   using std::chrono::milliseconds;
+   VirtualPad pad;
+   title_on(1);
+   push(pad, SDL_CONTROLLER_BUTTON_A);
+   ASSERT_EQ(menu_page, 1);
+   tick();
+   bool settled = false;
+   for (int attempt = 0; attempt < 3 && !settled; attempt++) {
+      sound_volume = 0;
+      pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+      const Clock::time_point before_first = Clock::now();
+      tick();
+      const Clock::time_point after_first = Clock::now();
+      ASSERT_EQ(sound_volume, 25);
+      while (Clock::now() - before_first < milliseconds(450)) {
+         std::this_thread::sleep_for(milliseconds(20));
+         tick();
+         const Clock::duration at_most = Clock::now() - before_first;
+         if (at_most < milliseconds(500)) {
+            EXPECT_EQ(sound_volume, 25) << "a repeat before half a second";
+            settled = settled || at_most >= milliseconds(300);
+         }
+      }
+      std::this_thread::sleep_until(after_first + milliseconds(520));
+      tick();
+      const int repeated = sound_volume;
+      EXPECT_GT(repeated, 25) << "no repeat after half a second";
+      std::this_thread::sleep_for(milliseconds(60));
+      tick();
+      EXPECT_EQ(sound_volume, repeated + 25) << "no repeat 60 ms after the last";
+      pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+      tick();
+   }
+   EXPECT_TRUE(settled) << "the machine was too slow to time the repeat's delay";
 }
 
 // A name is whatever bytes the pad sends: the log holds only valid text.
