@@ -69,6 +69,7 @@ protected:
       stop_pads();
       clear_extra_keys();
       pad_help = 0;
+      pad_dead_zone = 25;
       key[KEY_A] = key[KEY_W] = 0;
       RealGame::TearDown();
    }
@@ -172,6 +173,19 @@ TEST_F(Controls, RestingAxesAndTheDeadZoneDoNotWalk)
    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -FULL * 27 / 100);  // just outside it
    tick(10);
    EXPECT_EQ(player->x, 90);
+
+   // The preference's ends: a dead zone of 5 and one of 90, each tried on either side.
+   for (int zone : {5, 90}) {
+      SCOPED_TRACE(zone);
+      pad_dead_zone = zone;
+      player->x = 100;
+      pad.axis(SDL_CONTROLLER_AXIS_LEFTX, FULL * (zone - 1) / 100);
+      tick(10);
+      EXPECT_EQ(player->x, 100) << "inside it";
+      pad.axis(SDL_CONTROLLER_AXIS_LEFTX, FULL * (zone + 2) / 100);
+      tick(10);
+      EXPECT_EQ(player->x, 110) << "just outside it";
+   }
 }
 
 TEST_F(Controls, APadPulledOutLetsGoAtOnceAndOnePluggedInWorks)
@@ -192,6 +206,84 @@ TEST_F(Controls, APadPulledOutLetsGoAtOnceAndOnePluggedInWorks)
    tick(5);
    EXPECT_EQ(player->y, 95);
    EXPECT_EQ(times_logged("    pad connected: Second pad"), 1);
+}
+
+// Every pad connected plays, all of them as one player, beside the keyboard: each walks alone,
+// and together their directions and the arrow keys add up.
+TEST_F(Controls, TwoPadsAndTheKeyboardPlayAsOne)
+{
+   VirtualPad first("First pad"), second("Second pad");
+   play();
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+   tick(5);
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+   EXPECT_EQ(player->x, 95) << "the first pad";
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+   tick(5);
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+   EXPECT_EQ(player->y, 95) << "the second pad";
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+   key[KEY_RIGHT] = 1;
+   tick(5);
+   key[KEY_RIGHT] = 0;
+   EXPECT_EQ(player->x, 100);
+   EXPECT_EQ(player->y, 100);
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+   tick(3);
+   EXPECT_EQ(player->x, 100) << "the keyboard alone walks once let go";
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+   key[KEY_RIGHT] = 1;
+   tick(3);
+   key[KEY_RIGHT] = 0;
+   EXPECT_EQ(player->x, 103);
+   push(second, SDL_CONTROLLER_BUTTON_START);
+   EXPECT_EQ(pause_ticks, 1) << "the second pad pauses";
+   push(first, SDL_CONTROLLER_BUTTON_A);
+   EXPECT_EQ(pause_ticks, 0) << "the first plays on";
+}
+
+// A direction held on the menu moves the choice once at once, again after half a second, then
+// every 50 ms. A loaded machine only lengthens the times measured around the ticks, so each check
+// is made where the measure settles it, and the first is tried again when the machine was too
+// slow to settle it.
+TEST_F(Controls, AHeldDirectionRepeatsOnTheMenuAfterHalfASecond)
+{
+   using Clock = std::chrono::steady_clock;
+   using std::chrono::milliseconds;
+   VirtualPad pad;
+   title_on(1);
+   push(pad, SDL_CONTROLLER_BUTTON_A);
+   ASSERT_EQ(menu_page, 1);
+   tick();
+   bool settled = false;
+   for (int attempt = 0; attempt < 3 && !settled; attempt++) {
+      sound_volume = 0;
+      pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+      const Clock::time_point before_first = Clock::now();
+      tick();
+      const Clock::time_point after_first = Clock::now();
+      ASSERT_EQ(sound_volume, 25);
+      while (Clock::now() - before_first < milliseconds(450)) {
+         std::this_thread::sleep_for(milliseconds(20));
+         tick();
+         const Clock::duration at_most = Clock::now() - before_first;
+         if (at_most < milliseconds(500)) {
+            EXPECT_EQ(sound_volume, 25) << "a repeat before half a second";
+            settled = settled || at_most >= milliseconds(300);
+         }
+      }
+      std::this_thread::sleep_until(after_first + milliseconds(520));
+      tick();
+      const int repeated = sound_volume;
+      EXPECT_GT(repeated, 25) << "no repeat after half a second";
+      std::this_thread::sleep_for(milliseconds(60));
+      tick();
+      EXPECT_EQ(sound_volume, repeated + 25) << "no repeat 60 ms after the last";
+      pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+      tick();
+   }
+   EXPECT_TRUE(settled) << "the machine was too slow to time the repeat's delay";
 }
 
 // A name is whatever bytes the pad sends: the log holds only valid text.
@@ -421,7 +513,8 @@ TEST_F(Controls, BackTakesAScreenshot)
 }
 
 // South, east and start end a splash screen as SPACE and ESC do. A 30 ms press on the first ends
-// it alone: the second keeps its time.
+// it alone: the second keeps its time. A press that a loaded machine stretched past the start of
+// the second splash's wait (the wait starts its clock afresh) is held into it, and is tried again.
 TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
 {
    using std::chrono::milliseconds;
@@ -430,27 +523,34 @@ TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
    for (SDL_GameControllerButton b :
         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
       SCOPED_TRACE(b);
-      std::atomic<bool> done{false};
-      bool first_ended = false, second_shown = false, second_stayed = false;
-      std::thread user([&] {
-         std::this_thread::sleep_for(milliseconds(100));
-         pad.button(b, true);
-         std::this_thread::sleep_for(milliseconds(30));
-         pad.button(b, false);
-         // far less than the first splash's 8 s, far more than its fade needs
-         first_ended = wait_until(palette_is_black, std::chrono::seconds(4));
-         second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); });
-         std::this_thread::sleep_for(milliseconds(1000));
-         second_stayed = !done;
-         timer_ticks = 200;  // its 4 s are up
-      });
-      timer_ticks = 0;
-      run_splashes();
-      done = true;
-      user.join();
-      EXPECT_TRUE(first_ended);
-      EXPECT_TRUE(second_shown);
-      EXPECT_TRUE(second_stayed) << "the second splash ended for the press on the first";
+      bool let_go_in_time = false;
+      for (int attempt = 0; attempt < 5 && !let_go_in_time; attempt++) {
+         std::atomic<bool> done{false};
+         bool second_shown = false, second_stayed = false;
+         std::thread user([&] {
+            std::this_thread::sleep_for(milliseconds(100));
+            const int pressed_at = timer_ticks;
+            pad.button(b, true);
+            std::this_thread::sleep_for(milliseconds(30));
+            pad.button(b, false);
+            let_go_in_time = timer_ticks >= pressed_at;
+            // far less than the first splash's 8 s, far more than its fade needs
+            second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); },
+                                      std::chrono::seconds(4));
+            std::this_thread::sleep_for(milliseconds(1000));
+            second_stayed = !done;
+            timer_ticks = 200;  // its 4 s are up
+         });
+         timer_ticks = 0;
+         run_splashes();
+         done = true;
+         user.join();
+         EXPECT_TRUE(second_shown) << "the press did not end the first splash";
+         if (let_go_in_time) {
+            EXPECT_TRUE(second_stayed) << "the second splash ended for the press on the first";
+         }
+      }
+      EXPECT_TRUE(let_go_in_time);
    }
 }
 
