@@ -136,9 +136,12 @@ static const char *name_of_key(int scancode)
    return "?";
 }
 
-// The action whose own or extra key this is; -1 for a key of no action.
+// The action whose own or extra key this is; -1 for a key of no action, and for no key at all
+// (0), which every action without an extra key holds.
 static int action_of_key(int scancode)
 {
+   if (scancode == 0)
+      return -1;
    for (int action = 0; action < ACTION_COUNT; action++)
       if (scancode == ACTION_KEYS[action] || scancode == extra_key[action])
          return action;
