@@ -4,8 +4,8 @@
 # Usage: scripts/setup.sh SET...   (e.g. scripts/setup.sh test)
 #   play:    what building and playing the game needs: the compiler, CMake, Allegro, Vorbis and
 #            vorbis-tools for the data archives, SDL for game pads, RandR and Xinerama for the
-#            monitors of a desktop full screen, and for the automatic session without a display a
-#            virtual X server and the tools that drive it.
+#            monitors of a desktop full screen, giflib for replays drawn into GIFs, and for the
+#            automatic session without a display a virtual X server and the tools that drive it.
 #   package: that, and what building and checking the Debian package needs: dpkg-dev and file
 #            (the dependencies read from the binary), lintian, desktop-file-utils and appstream.
 #   test:    all of that, and GoogleTest, Google Benchmark and clang (for fuzzing), a window
@@ -20,6 +20,7 @@ usage() {
 
 packages=(g++ cmake make pkg-config
           liballegro4-dev libvorbis-dev vorbis-tools libsdl2-dev libxrandr-dev libxinerama-dev
+          libgif-dev
           xvfb xauth xdotool x11-utils)
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)
 testing=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev openbox x11-xserver-utils)

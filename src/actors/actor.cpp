@@ -1,9 +1,9 @@
 // actor.cpp -- making actors and the small operations play calls on them.
 #include "actors/actor.h"
-#include <cstdlib>
 #include "actors/crowd.h"
 #include "shell/archive.h"
 #include "shell/log.h"
+#include "shell/random.h"
 
 static const int DEATH_TICKS = 120;  // the dying player's timer starts here and runs down to 1
 
@@ -15,7 +15,7 @@ CActor::CActor(int kind, int controlled)
 {
    // Only a bouncer draws from the shared sequence when made: its starting height, 100..139.
    if (kind == BOUNCER)
-      height = 100 + std::rand() % 40;
+      height = 100 + random_draw() % 40;
 }
 
 CActor::~CActor()

@@ -1,10 +1,10 @@
 // behaviour.cpp -- one tick of every kind of actor: walking, fleeing, wandering, bouncing, fading.
 #include <cmath>
-#include <cstdlib>
 #include "actors/actor.h"
 #include "actors/crowd.h"
 #include "map/map.h"
 #include "sfx_data.h"
+#include "shell/random.h"
 #include "sound/sample_bank.h"
 
 static const double FROG_SPEED = 1.5;
@@ -213,11 +213,11 @@ static void animate_walker(CActor &a, int ox, int oy)
 // target x, target y, then the call played.
 static void start_wander(CActor &a, CMap *map)
 {
-   a.target_x = CELL_SIZE + std::rand() % (CELL_SIZE * (map->width - 2));
+   a.target_x = CELL_SIZE + random_draw() % (CELL_SIZE * (map->width - 2));
    a.wandering = 1;
    a.frame = 1;
-   a.target_y = CELL_SIZE + std::rand() % (CELL_SIZE * (map->height - 2));
-   play_effect(SFX_FROG_CALL_A + std::rand() % 2, trunc_int(a.x), trunc_int(a.y));
+   a.target_y = CELL_SIZE + random_draw() % (CELL_SIZE * (map->height - 2));
+   play_effect(SFX_FROG_CALL_A + random_draw() % 2, trunc_int(a.x), trunc_int(a.y));
 }
 
 static void steer_wander(CActor &a)

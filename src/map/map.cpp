@@ -1,7 +1,7 @@
 // map.cpp -- the tile map: construction with random ground, queries and marking, drawing.
 #include "map/map.h"
-#include <cstdlib>
 #include "shell/log.h"
+#include "shell/random.h"
 
 static const int TILE_IMAGE_HEIGHT = 24;    // 16 rows on the cell, 8 standing over the cell above
 static const int COMMON_TYPES = 4;          // types 0..3
@@ -23,9 +23,9 @@ void CTile::draw(BITMAP *dest, int x, int y)
 // common branch discards it, because the whole game shares the one rand() sequence.
 static int random_ground_type()
 {
-   const int rare = std::rand() % ALL_GROUND_TYPES;
-   if (std::rand() % 100 <= COMMON_CHANCE_UP_TO)
-      return std::rand() % COMMON_TYPES;
+   const int rare = random_draw() % ALL_GROUND_TYPES;
+   if (random_draw() % 100 <= COMMON_CHANCE_UP_TO)
+      return random_draw() % COMMON_TYPES;
    return rare;
 }
 
@@ -77,7 +77,7 @@ void CMap::mark_at(int x, int y)
    if (!tile)
       return;
    tile->blocked = 0;
-   tile->type = MARKED_BASE + std::rand() % MARKED_TYPES;
+   tile->type = MARKED_BASE + random_draw() % MARKED_TYPES;
    tile->sheet = tile_sheet;
    revision++;
 }

@@ -17,9 +17,17 @@ static int glow_colour()
    return bestfit_color(game_palette(), 63, 60, 50);  // pale yellow
 }
 
+// The meter's fill is a clear water blue, a colour found nowhere on the figure under it, nor in
+// the ooze or the moss around it, so that it never reads as part of the hood; its empty track is
+// the same blue unlit, so that the meter shows from its first tick as a gauge, not as a black slab.
 static int meter_colour()
 {
-   return bestfit_color(game_palette(), 63, 24, 12);  // hot orange-red
+   return bestfit_color(game_palette(), 22, 41, 47);
+}
+
+static int meter_track_colour()
+{
+   return bestfit_color(game_palette(), 11, 24, 32);
 }
 
 bool danger_shown()
@@ -49,7 +57,8 @@ static void draw_meter(BITMAP *dest)
    const int y = std::max(0, static_cast<int>(player->y) - METER_ABOVE);
    const int filled = (METER_W - 2) * marked_ticks / MARKED_DEATH;
    solid_mode();
-   rectfill(dest, x, y, x + METER_W - 1, y + METER_H - 1, 0);
+   rect(dest, x, y, x + METER_W - 1, y + METER_H - 1, 0);
+   rectfill(dest, x + 1, y + 1, x + METER_W - 2, y + METER_H - 2, meter_track_colour());
    if (filled > 0)
       rectfill(dest, x + 1, y + 1, x + filled, y + METER_H - 2, meter_colour());
    drawing_mode(DRAW_MODE_TRANS, NULL, 0, 0);

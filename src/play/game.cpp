@@ -21,6 +21,7 @@ int banner_target = 0;
 int banner_pos = 0;
 int game_over_ticks = 0;
 int pause_ticks = 0;
+int game_ticks = 0;
 
 void player_effect(int index)
 {

@@ -5,7 +5,7 @@
 
 const int FIELD_CELLS = 15;                      // the level's map is this many cells square...
 const int FIELD_SIZE = FIELD_CELLS * CELL_SIZE;  // ...so it fills the left 240 x 240 pixels
-const int MARKED_DEATH = 50;     // ticks on marked tiles that kill the player
+const int MARKED_DEATH = 50;                     // ticks on marked tiles that kill the player
 const int BANNER_AT_REST = 240;  // the bonus banner's place out of sight, below the picture
 
 // --- Objects of the running game (empty / null when no game runs) ---
@@ -29,6 +29,7 @@ extern int banner_target;    // y the banner moves towards (BANNER_AT_REST when 
 extern int banner_pos;       // y of the banner
 extern int game_over_ticks;  // 0 while the game is on; ticks since game over
 extern int pause_ticks;      // 0 while not paused; ticks of the pause, up to 100
+extern int game_ticks;       // ticks played in this game, the level's first one included
 
 // Plays an effect where the player stands, as every effect of the game itself is heard.
 void player_effect(int index);

@@ -3,6 +3,7 @@
 #include "play/game.h"
 #include "play/level.h"
 #include "play/play.h"
+#include "play/recording.h"
 #include "play/render.h"
 #include "play/spawn.h"
 #include "play/update.h"
@@ -23,6 +24,7 @@ int map_has_pockets(CMap &map)
 
 void new_game()
 {
+   start_recording();  // before the game's first draw
    log_message("\nStarting new game.");
    score = 0;
    new_high_score = 0;
@@ -35,6 +37,7 @@ void new_game()
    banner_pos = BANNER_AT_REST;
    game_over_ticks = 0;
    pause_ticks = 0;
+   game_ticks = 0;
 }
 
 // The player is the first actor of the list, and the ear of every effect while the game runs.
@@ -103,4 +106,10 @@ void end_game()
    player = nullptr;
    delete current_map;  // through its virtual destructor; null when no game ran
    current_map = nullptr;
+}
+
+void finish_game(int ending)
+{
+   finish_recording(ending);
+   end_game();
 }

@@ -9,6 +9,7 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/log.h"
+#include "shell/replay.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
@@ -26,9 +27,9 @@ static const int PAUSED_TEXT_Y = 100, HELP_TEXT_Y = 120;
 
 // Both ways back to the title: the game is gone, the music stops, the screen fades to black and
 // the main loop fades the title in.
-static void leave_game()
+static void leave_game(int ending)
 {
-   end_game();
+   finish_game(ending);
    set_game_state(GOTO_TITLE);
    stop_music();
    fade_out(FADE_SPEED);
@@ -57,7 +58,7 @@ bool paused_tick()
    if (key_held(KEY_ESC)) {
       log_message("    game quit from pause");
       wait_keys_up({KEY_ESC});
-      leave_game();
+      leave_game(ENDED_FROM_PAUSE);
       return false;
    }
    if (!press_waiting())
@@ -83,7 +84,7 @@ bool game_over_step()
    if (game_over_ticks <= GAME_OVER_GUARD || (!key_held(KEY_SPACE) && !key_held(KEY_ESC)))
       return true;
    log_message("    player left game over screen");
-   leave_game();
+   leave_game(ENDED_AT_GAME_OVER);
    wait_keys_up({KEY_SPACE, KEY_ESC});
    return false;
 }

@@ -11,6 +11,10 @@ void start_level();
 // Deletes every actor and the map; safe when no game is running.
 void end_game();
 
+// Ends the running game as the player (or the world outside) ended it, a GameEnding: its replay is
+// finished and kept, then end_game.
+void finish_game(int ending);
+
 // One 20 ms tick of the game: keys, new actors, every actor's update, marked tiles, game over,
 // the bonus, pause and the clock. Leaving the game from the pause or the game-over screen ends
 // the game and switches to GOTO_TITLE.

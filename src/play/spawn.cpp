@@ -2,10 +2,10 @@
 // mark animations on marked tiles. Each draws its random numbers in a fixed order, because the
 // whole game shares one rand() sequence.
 #include <algorithm>
-#include <cstdlib>
 #include "play/spawn.h"
 #include "play/game.h"
 #include "shell/log.h"
+#include "shell/random.h"
 
 static const int FIRST_FROG_WAIT = 150;   // ticks before a new game's second frog may come
 static const int FROG_CHANCE_ABOVE = 95;  // rand() % 100 above this: a frog comes (4 in 100)
@@ -34,7 +34,7 @@ void start_spawn_timers()
 // A coordinate 30..209: at least the inset inside both edges of the map.
 static int inset_coordinate()
 {
-   return FROG_INSET + std::rand() % (FIELD_SIZE - 2 * FROG_INSET);
+   return FROG_INSET + random_draw() % (FIELD_SIZE - 2 * FROG_INSET);
 }
 
 // The first frog starts inside the map; x is drawn before y.
@@ -52,9 +52,9 @@ void create_first_frog()
 // The first frogs are all green; later ones may be of the rarer colours.
 static int frog_variant()
 {
-   if (frog_count > ALL_GREEN_UP_TO && std::rand() % 100 > VARIANT_CHANCE_ABOVE)
+   if (frog_count > ALL_GREEN_UP_TO && random_draw() % 100 > VARIANT_CHANCE_ABOVE)
       return 2;
-   if (frog_count > TWO_COLOURS_UP_TO && std::rand() % 100 > VARIANT_CHANCE_ABOVE)
+   if (frog_count > TWO_COLOURS_UP_TO && random_draw() % 100 > VARIANT_CHANCE_ABOVE)
       return 1;
    return 0;
 }
@@ -64,7 +64,7 @@ static void place_on_edge(CActor &frog)
 {
    const int along_x = inset_coordinate();
    const int along_y = inset_coordinate();
-   const int edge = std::rand() % 4;
+   const int edge = random_draw() % 4;
    frog.x = edge == LEFT_EDGE ? -OFF_EDGE : edge == RIGHT_EDGE ? FIELD_SIZE : along_x;
    frog.y = edge == TOP_EDGE ? -OFF_EDGE : edge == BOTTOM_EDGE ? FIELD_SIZE : along_y;
 }
@@ -75,7 +75,7 @@ void create_frog()
       frog_timer--;
       return;
    }
-   if (std::rand() % 100 <= FROG_CHANCE_ABOVE)
+   if (random_draw() % 100 <= FROG_CHANCE_ABOVE)
       return;  // the timer stays 0: the chance comes again next tick
    const int variant = frog_variant();
    CActor *frog = spawn_actor(0, 0, FROG, variant);
@@ -93,18 +93,18 @@ void create_bouncer()
       return;
    }
    CActor *bouncer = spawn_actor(0, 0, BOUNCER, 0);  // draws its starting height
-   bouncer->x = BOUNCER_START_X + std::rand() % FIELD_SIZE;
-   bouncer->y = std::rand() % FIELD_SIZE;
+   bouncer->x = BOUNCER_START_X + random_draw() % FIELD_SIZE;
+   bouncer->y = random_draw() % FIELD_SIZE;
    actors.push_back(bouncer);
    bouncer_timer = std::max(BOUNCER_MIN_WAIT, BOUNCER_WAIT - BOUNCER_WAIT_PER_FROG * frog_count);
 }
 
 void create_mark_animation()
 {
-   if (std::rand() % 100 <= MARK_CHANCE_ABOVE)
+   if (random_draw() % 100 <= MARK_CHANCE_ABOVE)
       return;
-   const int x = std::rand() % FIELD_SIZE;
-   const int y = std::rand() % FIELD_SIZE;
+   const int x = random_draw() % FIELD_SIZE;
+   const int y = random_draw() % FIELD_SIZE;
    if (current_map->is_marked_at(x, y))
       actors.push_back(spawn_actor(x, y, MARK_ANIMATION, 0));
 }

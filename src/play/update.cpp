@@ -2,16 +2,17 @@
 // tiles, the bonus, the banner and the clock. Pause and game over are steps of it (pause.cpp).
 #include <algorithm>
 #include <allegro.h>
-#include <cstdlib>
 #include "actors/crowd.h"
 #include "play/game.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "play/recording.h"
 #include "play/spawn.h"
 #include "play/update.h"
 #include "sfx_data.h"
 #include "shell/archive.h"
 #include "shell/input.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 
 static const int LANDING_DX = -32, LANDING_DY = -8;  // the effect's corner from the bouncer
@@ -106,10 +107,10 @@ void count_marked_ticks()
 // With few frogs the wait is often the limit; with 21 or more the limit is below every draw.
 static int next_bonus_wait()
 {
-   const int wait = BONUS_WAIT + std::rand() % BONUS_WAIT_RANGE;
+   const int wait = BONUS_WAIT + random_draw() % BONUS_WAIT_RANGE;
    const int limit = BONUS_LIMIT - BONUS_LIMIT_PER_FROG * frog_count;
-   int next = wait <= limit ? limit : BONUS_WAIT + std::rand() % BONUS_WAIT_RANGE;
-   if (std::rand() % 100 > QUICK_BONUS_ABOVE)
+   int next = wait <= limit ? limit : BONUS_WAIT + random_draw() % BONUS_WAIT_RANGE;
+   if (random_draw() % 100 > QUICK_BONUS_ABOVE)
       next = QUICK_BONUS_WAIT;
    return next;
 }
@@ -128,7 +129,7 @@ static void raise_score()
 
 void start_bonus_timer()
 {
-   bonus_timer = FIRST_BONUS_WAIT + std::rand() % FIRST_BONUS_RANGE;
+   bonus_timer = FIRST_BONUS_WAIT + random_draw() % FIRST_BONUS_RANGE;
 }
 
 // The timer runs down through 0 into negative values; from then on each tick has a chance of
@@ -139,7 +140,7 @@ void hand_out_bonus()
       bonus_timer--;
       return;
    }
-   if (std::rand() % 100 <= BONUS_CHANCE_ABOVE || game_over_ticks != 0) {
+   if (random_draw() % 100 <= BONUS_CHANCE_ABOVE || game_over_ticks != 0) {
       bonus_timer--;
       return;
    }
@@ -172,7 +173,8 @@ void advance_clock()
    play_seconds = (play_seconds + 1) % CLOCK_WRAP;
 }
 
-void play_update()
+// The steps of a tick, which may end it early.
+static void play_tick()
 {
    if (pause_ticks != 0 && !paused_tick())
       return;
@@ -190,4 +192,14 @@ void play_update()
    move_banner();
    pause_entry();
    advance_clock();
+}
+
+// The keys are read once for the whole tick, which is what a replay keeps of it.
+void play_update()
+{
+   begin_input_tick();
+   play_tick();
+   end_input_tick();
+   game_ticks++;
+   checkpoint_tick();
 }

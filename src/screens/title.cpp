@@ -2,7 +2,6 @@
 #include "screens/title.h"
 #include <algorithm>
 #include <allegro.h>
-#include <cstdlib>
 #include "actors/actor.h"
 #include "play/play.h"
 #include "shell/archive.h"
@@ -10,6 +9,7 @@
 #include "shell/input.h"
 #include "shell/preferences.h"
 #include "shell/product.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
@@ -59,7 +59,7 @@ static int adjusted_volume(int volume)
 static void change_volume()
 {
    if (menu_selection == ROW_SOUND) {
-      int r = std::rand() % 100;
+      int r = random_draw() % 100;
       sound_volume = adjusted_volume(sound_volume);
       menu_effect(r < 50 ? SFX_FROG_CALL_A : r < 75 ? SFX_MARKED : SFX_DEATH);
    } else if (menu_selection == ROW_MUSIC) {
@@ -76,7 +76,7 @@ static void navigate(int k)
    } else if (k == KEY_DOWN && menu_selection < last_row()) {
       menu_selection++;
       menu_effect(SFX_MENU);
-   } else if (k == KEY_ESC && menu_page == MAIN_PAGE) {
+   } else if ((k == KEY_ESC || k == MENU_BACK) && menu_page == MAIN_PAGE) {
       menu_effect(SFX_MENU);
       if (menu_selection == ROW_QUIT)
          set_game_state(QUIT);
@@ -123,6 +123,10 @@ void title_logic()
    navigate(k);
    if (k == KEY_SPACE || k == KEY_ENTER)
       activate();
+   if (k == MENU_BACK && menu_page == OPTIONS_PAGE) {
+      menu_selection = ROW_BACK;
+      activate();
+   }
    if ((k == KEY_LEFT || k == KEY_RIGHT) && menu_page == OPTIONS_PAGE)
       change_volume();
 }

@@ -132,6 +132,8 @@ static void present_changes(BITMAP *bmp)
 
 void present_frame(BITMAP *bmp)
 {
+   if (!screen)
+      return;  // drawn without a display (a replay checked, or drawn into a GIF)
    acquire_bitmap(screen);
    if (screen_shows_a_picture_like(bmp))
       present_changes(bmp);

@@ -23,7 +23,8 @@ struct PicturePlace {
 
 // Copies bmp onto the screen, each pixel becoming a square block: over the whole screen, or in a
 // desktop full screen centred at the largest whole-number scale, the bars around it left as they
-// are. What is already on the screen from the last call is not put there again.
+// are. What is already on the screen from the last call is not put there again. Without a display
+// it does nothing.
 void present_frame(BITMAP *bmp);
 
 // Where a desktop full screen of this size shows the buffer: at the largest whole-number scale

@@ -1,6 +1,7 @@
 // files.cpp -- where the game's files are: in the build tree, or installed with a per-user folder.
 #include "shell/files.h"
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -107,6 +108,11 @@ bool installed_layout()
 
 bool settle_file_places(std::string &problem)
 {
+   return find_file_places(problem) && (!INSTALLED || make_user_folder(folder, problem));
+}
+
+bool find_file_places(std::string &problem)
+{
    if (!INSTALLED)
       return true;
    folder = user_folder_from(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -114,8 +120,6 @@ bool settle_file_places(std::string &problem)
       problem = "No folder for your files: HOME is not set to an absolute path.";
       return false;
    }
-   if (!make_user_folder(folder, problem))
-      return false;
    log_path = own_file("log.txt");
    settings_path = own_file("fh.dat");
    archive_prefix = program_parent_folder() + INSTALLED_DATA;
@@ -155,16 +159,40 @@ const char *preferences_file()
    return preferences_path.c_str();
 }
 
+// True only when the bytes have reached the disk: a write that fails at the end (a full disk)
+// shows only when the file is flushed, synced and closed.
+static bool write_synced(const std::string &path, const void *bytes, size_t size)
+{
+   FILE *f = std::fopen(path.c_str(), "wb");
+   if (!f)
+      return false;
+   bool written = std::fwrite(bytes, 1, size, f) == size;
+   written = std::fflush(f) == 0 && written;
+   written = fsync(fileno(f)) == 0 && written;
+   return std::fclose(f) == 0 && written;
+}
+
+bool write_whole_file(const std::string &path, const void *bytes, size_t size)
+{
+   const std::string fresh = path + ".new";
+   if (write_synced(fresh, bytes, size) && std::rename(fresh.c_str(), path.c_str()) == 0)
+      return true;
+   std::remove(fresh.c_str());
+   return false;
+}
+
 const char *files_usage()
 {
    if (INSTALLED)
       return "Files: preferences in $XDG_CONFIG_HOME/mirefen/mirefen.cfg (or\n"
              "~/.config/mirefen/mirefen.cfg); the log (log.txt), the settings and best score\n"
-             "(fh.dat) and screenshots (mirefen_000.bmp, ...) in $XDG_DATA_HOME/mirefen/ (or\n"
-             "~/.local/share/mirefen/). The game never writes mirefen.cfg.\n";
+             "(fh.dat), screenshots (mirefen_000.bmp, ...) and replays (replays/last.mfr,\n"
+             "replays/best.mfr) in $XDG_DATA_HOME/mirefen/ (or ~/.local/share/mirefen/). The\n"
+             "game never writes mirefen.cfg.\n";
    return "Files, all in the folder the game is started from: data/gfx.dat and data/sfx.dat\n"
           "(read), mirefen.cfg (preferences, read only), log.txt, data/fh.dat (settings and\n"
-          "best score) and screenshots (mirefen_000.bmp, ...).\n";
+          "best score), screenshots (mirefen_000.bmp, ...) and replays (replays/last.mfr,\n"
+          "replays/best.mfr).\n";
 }
 
 bool read_regular_file(const char *path, size_t most, std::string &text, std::string &problem)

@@ -2,6 +2,7 @@
 // the screenshots it writes. In the build tree every one of them is found from the working folder;
 // the installed game reads its archives beside the program and writes into a per-user folder.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Whether this is the installed game (the package's build) rather than the build tree's.
@@ -12,6 +13,11 @@ bool installed_layout();
 // build tree there is nothing to settle.
 bool settle_file_places(std::string &problem);
 
+// Finds where the files are, as settle_file_places does, but makes and checks nothing: for the
+// runs that only read (a replay checked or drawn). False, with the reason, when there is no
+// per-user folder to speak of.
+bool find_file_places(std::string &problem);
+
 // The per-user folder the game writes in, "" when it writes in the working folder.
 const std::string &user_folder();
 
@@ -20,6 +26,11 @@ const char *settings_file();  // "data/fh.dat" in the build tree, "fh.dat" in th
 std::string archive_file(const char *name);  // "data/<name>", or beside the installed program
 std::string own_file(const char *name);      // a file the game writes, such as a screenshot
 const char *preferences_file();  // "mirefen.cfg": the working folder's, or the per-user one
+
+// Writes the bytes to a new file beside `path`, which takes the old one's place only once it is
+// whole on the disk: a full disk or a failing write leaves the file that was there. False when
+// the file could not be written whole.
+bool write_whole_file(const std::string &path, const void *bytes, size_t size);
 
 // Where the files are, in a few lines for the usage.
 const char *files_usage();

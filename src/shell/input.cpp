@@ -10,6 +10,8 @@
 
 int extra_key[ACTION_COUNT] = {};
 
+static_assert(MENU_BACK == KEY_MAX, "the pad's back on the menu is a press that no key makes");
+
 static const int ACTION_KEYS[ACTION_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
                                               KEY_ESC,  KEY_SPACE, KEY_F1};
 static const char *const ACTION_NAMES[ACTION_COUNT] = {"left", "right",   "up",        "down",
@@ -56,15 +58,26 @@ static bool held_before[KEY_MAX];
 
 static int input_place = IN_SPLASH;
 
+// --- A tick of play (see begin_input_tick) ---
+// The keys play reads held, in the order of TickInput's bits.
+static const int TICK_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
+static bool in_tick = false;
+static unsigned char tick_held = 0;  // the tick keys' bits, as the tick began
+static std::vector<TickInput> *recording = nullptr;
+static std::vector<unsigned char> presses_between_ticks;  // recording: they go with the next tick
+static const std::vector<TickInput> *playback = nullptr;
+static size_t played_back = 0;
+static std::deque<int> watcher_presses;  // playing back, the devices' presses go here
+
 // What each pad control stands for in each place, as the game's key (0: nothing there).
 static const int PAD_MEANING[][PAD_CONTROLS] = {
    // left, right, up, down, south, east, start, back
-   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_ESC, KEY_F1},                               // splash
-   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_F1},  // menu
-   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, 0, 0, KEY_ESC, KEY_F1},                  // play
-   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_ESC},                            // pause
-   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, 0, KEY_SPACE, KEY_F1},        // game over
-   {0, 0, 0, 0, KEY_ESC, KEY_ESC, KEY_ESC, KEY_F1},                                 // thanks
+   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_ESC, KEY_F1},                                 // splash
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, MENU_BACK, KEY_SPACE, KEY_F1},  // menu
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, 0, 0, KEY_ESC, KEY_F1},                    // play
+   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_ESC},                              // pause
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, 0, KEY_SPACE, KEY_F1},          // game over
+   {0, 0, 0, 0, KEY_ESC, KEY_ESC, KEY_ESC, KEY_F1},                                   // thanks
 };
 
 // On the menu a direction held on the pad comes again and again, as a held key does.
@@ -72,9 +85,11 @@ typedef std::chrono::steady_clock Clock;
 static const Clock::duration REPEAT_DELAY = std::chrono::milliseconds(500);
 static const Clock::duration REPEAT_EVERY = std::chrono::milliseconds(50);
 
-static bool pad_was_held[PAD_CONTROLS];     // as of the last poll
 static bool pad_held_before[PAD_CONTROLS];  // held when the screen was entered, not let go since
+static bool pad_silenced[PAD_CONTROLS];     // held when the place changed, not let go since
 static Clock::time_point next_repeat[PAD_CONTROLS];
+
+static bool from_pad = false;  // where the last press came from
 
 const char *action_name(int action)
 {
@@ -153,8 +168,22 @@ void clear_extra_keys()
       scancode = 0;
 }
 
+static bool is_direction(int control)
+{
+   return control <= PAD_DOWN;
+}
+
+// A button means something else in every other place (start pauses in play and plays on in the
+// pause; south activates on the title and leaves the game-over screen), so one held while the
+// place changes does nothing in the new place until it has been let go, or it would act there
+// for the press it was in the last. A direction is the arrow wherever it means anything, and
+// walks on as a held arrow key does.
 void set_input_place(int place)
 {
+   if (place != input_place)
+      for (int control = 0; control < PAD_CONTROLS; control++)
+         pad_silenced[control] =
+            pad_silenced[control] || (!is_direction(control) && pad_held(control));
    input_place = place;
 }
 
@@ -167,10 +196,19 @@ static int as_game_key(int scancode)
    return scancode;
 }
 
+// Recording, a press goes with the tick it came in, or with the next one when it came between two.
 static void add_press(int game_key)
 {
-   if (presses.size() < MOST_PRESSES)
-      presses.push_back(game_key);
+   if (playback) {
+      if (watcher_presses.size() < MOST_PRESSES)
+         watcher_presses.push_back(game_key);
+      return;
+   }
+   if (presses.size() >= MOST_PRESSES)
+      return;
+   presses.push_back(game_key);
+   if (recording)
+      (in_tick ? recording->back().presses : presses_between_ticks).push_back(game_key);
 }
 
 // The library's clear_keybuf() guards its buffer with a plain counter that the keyboard thread
@@ -182,6 +220,7 @@ static void read_key_buffer()
 {
    while (keypressed()) {
       const int scancode = readkey() >> 8;
+      from_pad = false;
       if (scancode > 0 && scancode < KEY_MAX && held_before[scancode])
          continue;
       add_press(as_game_key(scancode));
@@ -197,30 +236,29 @@ static void forget_keys_let_go()
          held_before[scancode] = false;
 }
 
-static bool is_direction(int control)
-{
-   return control <= PAD_DOWN;
-}
-
 // A control pressed since the last poll is a press; on the menu a direction held on comes again
-// after a delay. A control held since the screen was entered does nothing until let go.
+// after a delay. A control held since the screen was entered, or the place changed, does nothing
+// until let go.
 static void read_pad_presses()
 {
    const Clock::time_point now = Clock::now();
    for (int control = 0; control < PAD_CONTROLS; control++) {
       const bool down = pad_held(control);
+      const bool fresh = pad_pressed(control);  // so let go since the last poll, however briefly
       const int meaning = PAD_MEANING[input_place][control];
-      pad_held_before[control] = pad_held_before[control] && down;
-      if (down && !pad_was_held[control]) {
+      pad_held_before[control] = pad_held_before[control] && down && !fresh;
+      pad_silenced[control] = pad_silenced[control] && down && !fresh;
+      const bool quiet = pad_held_before[control] || pad_silenced[control];
+      if (fresh) {
+         from_pad = true;
          next_repeat[control] = now + REPEAT_DELAY;
-         if (meaning && !pad_held_before[control])
+         if (meaning && !quiet)
             add_press(meaning);
-      } else if (down && meaning && is_direction(control) && input_place == IN_MENU &&
-                 !pad_held_before[control] && now >= next_repeat[control]) {
+      } else if (down && meaning && is_direction(control) && input_place == IN_MENU && !quiet &&
+                 now >= next_repeat[control]) {
          next_repeat[control] = now + REPEAT_EVERY;
          add_press(meaning);
       }
-      pad_was_held[control] = down;
    }
 }
 
@@ -235,12 +273,13 @@ void poll_input()
 static bool pad_holds(int scancode)
 {
    for (int control = 0; control < PAD_CONTROLS; control++)
-      if (PAD_MEANING[input_place][control] == scancode && pad_held(control))
+      if (PAD_MEANING[input_place][control] == scancode && pad_held(control) &&
+          !pad_silenced[control])
          return true;
    return false;
 }
 
-bool key_held(int scancode)
+static bool device_key_held(int scancode)
 {
    if (key[scancode] || pad_holds(scancode))
       return true;
@@ -248,9 +287,31 @@ bool key_held(int scancode)
    return action >= 0 && extra_key[action] != 0 && key[extra_key[action]];
 }
 
+int tick_key_bit(int scancode)
+{
+   for (size_t i = 0; i < sizeof TICK_KEYS / sizeof TICK_KEYS[0]; i++)
+      if (TICK_KEYS[i] == scancode)
+         return 1 << i;
+   return 0;
+}
+
+bool key_held(int scancode)
+{
+   const int bit = tick_key_bit(scancode);
+   if (bit && (in_tick || playback))
+      return tick_held & bit;
+   return device_key_held(scancode);
+}
+
+bool pad_in_use()
+{
+   return from_pad;
+}
+
 bool press_waiting()
 {
-   read_key_buffer();  // a press that came since the step's poll
+   if (!playback)
+      read_key_buffer();  // a press that came since the step's poll
    return !presses.empty();
 }
 
@@ -265,6 +326,11 @@ int next_press()
 
 void flush_keys()
 {
+   presses.clear();
+   if (recording && !in_tick)
+      presses_between_ticks.clear();
+   if (playback)
+      return;  // the devices are the watcher's
    while (keypressed())
       readkey();
    presses.clear();
@@ -274,10 +340,12 @@ void flush_keys()
       pad_held_before[control] = pad_held(control);
 }
 
+// The devices themselves, even in the middle of a tick. Playing back, the game's keys are the
+// recording's, which let go of them before the next tick.
 static bool any_held(std::initializer_list<int> scancodes)
 {
    for (int scancode : scancodes)
-      if (key_held(scancode))
+      if (!(playback && tick_key_bit(scancode)) && device_key_held(scancode))
          return true;
    return false;
 }
@@ -288,4 +356,75 @@ void wait_keys_up(std::initializer_list<int> scancodes)
       poll_input();
       idle_turn();
    }
+}
+
+// The next recorded tick, as the devices would have given it; nothing past the last.
+static void hand_out_recorded_tick()
+{
+   tick_held = 0;
+   if (played_back < playback->size()) {
+      const TickInput &tick = (*playback)[played_back];
+      tick_held = tick.held;
+      for (unsigned char game_key : tick.presses)
+         if (presses.size() < MOST_PRESSES)
+            presses.push_back(game_key);
+   }
+   played_back++;
+}
+
+void begin_input_tick()
+{
+   in_tick = true;
+   if (playback) {
+      hand_out_recorded_tick();
+      return;
+   }
+   tick_held = 0;
+   for (int key_of_tick : TICK_KEYS)
+      if (device_key_held(key_of_tick))
+         tick_held |= tick_key_bit(key_of_tick);
+   if (recording) {
+      recording->push_back({tick_held, presses_between_ticks});
+      presses_between_ticks.clear();
+   }
+}
+
+void end_input_tick()
+{
+   in_tick = false;
+}
+
+void record_input(std::vector<TickInput> *ticks)
+{
+   recording = ticks;
+   presses_between_ticks.clear();
+}
+
+void play_back_input(const std::vector<TickInput> *ticks)
+{
+   playback = ticks;
+   played_back = 0;
+   tick_held = 0;
+   presses.clear();
+   watcher_presses.clear();
+}
+
+size_t ticks_played_back()
+{
+   return played_back;
+}
+
+bool watcher_key_held(int scancode)
+{
+   return device_key_held(scancode);
+}
+
+int next_watcher_press()
+{
+   read_key_buffer();
+   if (watcher_presses.empty())
+      return 0;
+   const int game_key = watcher_presses.front();
+   watcher_presses.pop_front();
+   return game_key;
 }

@@ -1,10 +1,13 @@
 // input.h -- every input device merged in one place: the keyboard with the game's own keys and
 // the player's extra ones, and the pad. The screens ask in the game's own keys (KEY_LEFT, KEY_ESC,
 // ...): whether one is held, and the presses in the order they came. What a pad button means
-// depends on the screen, which tells this service where the player is.
+// depends on the screen, which tells this service where the player is. A tick of play reads the
+// game's keys once, at its start; that reading is what a replay keeps, and what playing one back
+// hands the game instead of the devices.
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // The actions a player may give keys of their own, each standing for one of the game's keys.
 enum Action {
@@ -18,10 +21,14 @@ enum Action {
    ACTION_COUNT
 };
 
+// A press that no key makes: "back" as the pad means it on the menu. On the main page it goes to
+// QUIT as ESC does; on the options page, where ESC does nothing, it leaves the page as BACK does.
+const int MENU_BACK = 127;  // the library's KEY_MAX: above every scancode, a byte as replays keep
+
 // Where the player is: what the pad's buttons mean there.
 enum InputPlace {
    IN_SPLASH,     // south, east, start skip (SPACE / ESC)
-   IN_MENU,       // the stick and d-pad choose, south or start activate, east goes back
+   IN_MENU,       // the stick and d-pad choose, south or start activate, east goes back (MENU_BACK)
    IN_PLAY,       // the stick and d-pad walk, start pauses
    IN_PAUSE,      // south or start play on, east or back quit
    IN_GAME_OVER,  // the stick and d-pad walk, south or start leave
@@ -51,21 +58,26 @@ bool bind_extra_key(int action, int scancode, std::string &problem);
 // Forgets every extra key.
 void clear_extra_keys();
 
-// Tells the service where the player is now.
+// Tells the service where the player is now. A pad's button held as the place changes does
+// nothing in the new place until it has been let go.
 void set_input_place(int place);
 
 // Reads every device: the key buffer into the presses, the pad's events. Called once per logic
 // step and on every pass of a wait, on the main thread.
 void poll_input();
 
-// Whether the game's key is held: by itself, by the action's extra key, or by the pad here.
+// Whether the game's key is held: by itself, by the action's extra key, or by the pad here. During
+// a tick of play the keys a tick reads (TICK_KEYS) answer as they were at its start.
 bool key_held(int scancode);
+
+// Whether the last press came from a pad rather than the keyboard.
+bool pad_in_use();
 
 // True when a press is waiting to be read.
 bool press_waiting();
 
-// The next press as the game's key (an extra key as its action's key; any other key as itself),
-// or 0 when none is waiting.
+// The next press as the game's key (an extra key as its action's key; any other key as itself;
+// MENU_BACK), or 0 when none is waiting.
 int next_press();
 
 // Entering a new screen: forgets every press made so far, and every key or button held now
@@ -75,5 +87,41 @@ void flush_keys();
 
 // Spins until none of the game's keys is held (by the keyboard, an extra key or the pad), reading
 // the devices afresh on every pass, or until the game is asked to quit from outside; the keyboard
-// and timer threads run on meanwhile.
+// and timer threads run on meanwhile. Playing back, the keys of a tick count as let go: the
+// recorded player let go of them before the next tick, whenever that was.
 void wait_keys_up(std::initializer_list<int> scancodes);
+
+// --- A tick of play: what it read, recorded and played back ---
+
+// What the game read from the devices in one tick of play, in the game's own keys whatever the
+// device: the keys it found held, and the presses that reached it, in the order they came.
+struct TickInput {
+   unsigned char held;                  // the keys' bits (tick_key_bit)
+   std::vector<unsigned char> presses;  // the game's keys
+};
+
+// The bit of TickInput::held that stands for the game's key: LEFT, RIGHT, UP, DOWN, ESC and SPACE,
+// the keys play reads held; 0 for any other key, which reads as the devices hold it.
+int tick_key_bit(int scancode);
+
+// A tick of play begins: the game's keys are read once and answer so for the whole tick, so that
+// no key seen up at one step is seen down at the next. Recording, the tick is kept; playing back,
+// the next recorded tick is what the game reads instead.
+void begin_input_tick();
+void end_input_tick();
+
+// Keeps every tick from now on at the end of `ticks`, each with the presses that reached the
+// game since the last one; null stops.
+void record_input(std::vector<TickInput> *ticks);
+
+// From now on the game reads `ticks`, one a tick, and never the devices, which are left to the
+// person watching; null stops. Past the last tick nothing is held or pressed.
+void play_back_input(const std::vector<TickInput> *ticks);
+
+// Ticks begun since the playback started.
+size_t ticks_played_back();
+
+// For the person watching a game played back: whether they hold the game's key, and their next
+// press (0: none). What they do never reaches the game.
+bool watcher_key_held(int scancode);
+int next_watcher_press();

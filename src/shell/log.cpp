@@ -4,8 +4,12 @@
 #include <cstdio>
 #include "shell/files.h"
 
+int logging = 1;
+
 void truncate_log()
 {
+   if (!logging)
+      return;
    FILE *f = std::fopen(log_file(), "wt");
    if (f)
       std::fclose(f);
@@ -13,6 +17,8 @@ void truncate_log()
 
 void log_message(const char *fmt, ...)
 {
+   if (!logging)
+      return;
    FILE *f = std::fopen(log_file(), "at");
    if (!f)
       return;

@@ -2,6 +2,8 @@
 // game events and shutdown.
 #pragma once
 
+extern int logging;  // 0: every line is dropped, in the runs that must write nothing
+
 // Empties "log.txt" (or creates it); called once, before the first message.
 void truncate_log();
 

@@ -8,6 +8,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/quit_request.h"
+#include "shell/replay.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
 
@@ -90,7 +91,7 @@ static void quit_on_request()
 {
    log_message("\nAsked to quit from outside.");
    if (game_state == PLAY) {
-      end_game();
+      finish_game(ENDED_FROM_OUTSIDE);
       stop_music();
    }
    set_game_state(QUIT);
@@ -111,6 +112,79 @@ int loop_pass()
       idle_turn();
    }
    return running;
+}
+
+// --- Watching a recorded game ---
+
+static const int FAST_FORWARD = 4;  // ticks a timer tick while the watcher holds RIGHT
+static const int MARK_RIGHT = 316, MARK_Y = 226;  // the mark's place, below the HUD's numbers
+
+static bool watched_game_on(size_t ticks)
+{
+   return game_state == PLAY && ticks_played_back() < ticks;
+}
+
+// Under the HUD, outside the field, so that the game's own picture stays as it was.
+static void draw_replay_mark(bool paused, bool fast)
+{
+   const char *mark = paused ? "REPLAY - PAUSED" : fast ? "REPLAY x4" : "REPLAY";
+   textout_right_ex(back_buffer, gfx_font(GFX_FONT_SMALL), mark, MARK_RIGHT, MARK_Y, 1, 0);
+}
+
+static void draw_watched_frame(bool paused, bool fast)
+{
+   play_render();
+   draw_replay_mark(paused, fast);
+   present_frame(back_buffer);
+}
+
+// One timer tick's worth of the recording: one tick of play, or FAST_FORWARD of them. A paused
+// game sets logic_ticks to 0 in its tick, as it did when it was played, which keeps its pace.
+static void watch_step(int speed, size_t ticks)
+{
+   for (int i = 0; i < speed && watched_game_on(ticks); i++)
+      play_update();
+   screenshot_key();
+   logic_ticks--;
+}
+
+void watch_loop(size_t ticks)
+{
+   bool paused = false, fast = false, ended = false;
+   logic_ticks = 0;
+   timer_ticks = 0;
+   draw_watched_frame(paused, fast);
+   while (watched_game_on(ticks) && !ended && !quit_requested) {
+      poll_input();
+      bool changed = false;
+      for (int press = next_watcher_press(); press; press = next_watcher_press()) {
+         ended = ended || press == KEY_ESC;
+         if (press == KEY_SPACE) {
+            paused = !paused;
+            changed = true;
+         }
+      }
+      changed = changed || fast != watcher_key_held(KEY_RIGHT);
+      fast = watcher_key_held(KEY_RIGHT);
+      if (paused)
+         logic_ticks = 0;  // nothing piles up while it stands still
+      if (logic_ticks > 0) {
+         do
+            watch_step(fast ? FAST_FORWARD : 1, ticks);
+         while (logic_ticks > 0 && watched_game_on(ticks));
+         changed = true;
+      }
+      if (changed && game_state == PLAY)
+         draw_watched_frame(paused, fast);
+      else
+         idle_turn();
+   }
+   // Left by the recorded player, the game has faded out already.
+   if (game_state == PLAY) {
+      end_game();
+      stop_music();
+      fade_out(FADE_SPEED);
+   }
 }
 
 void main_loop()

@@ -10,10 +10,12 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/pad.h"
+#include "shell/replay.h"
 #include "shell/state.h"
 
 int danger_cue = 0;
 int volume_bars = 0;
+int pad_help = 0;
 
 static const char KEYS_SECTION[] = "keys";
 static const char NO_KEY[] = "none";
@@ -107,11 +109,17 @@ static const Preference PREFERENCES[] = {
    {"look", "volume_gauge", "volume-gauge", "frogs", "bars", "bars or frogs",
     "--volume-gauge bars|frogs", "the options page's volumes as bars or as frogs", read_gauge,
     [](int v) { volume_bars = v; }},
+   {"look", "pad_help", "pad-help", "no", "yes", "yes or no", "--pad-help, --no-pad-help",
+    "the play screen's help names the pad's controls while a pad is played with", read_yes_no,
+    [](int v) { pad_help = v; }},
    {"pad", "enabled", "pad", "no", "yes", "yes or no", "--pad, --no-pad",
     "play with a game pad as well as the keyboard", read_yes_no, [](int v) { pads_wanted = v; }},
    {"pad", "dead_zone", "pad-dead-zone", "25", "25", "a whole number from 5 to 90",
     "--pad-dead-zone PERCENT", "how far the stick moves before it counts", read_percent,
     [](int v) { pad_dead_zone = v; }},
+   {"replays", "record", "record", "no", "yes", "yes or no", "--record, --no-record",
+    "keep every game as a replay (replays/last.mfr, and replays/best.mfr)", read_yes_no,
+    [](int v) { record_replays = v; }},
 };
 
 static const char *default_of(const Preference &p)

@@ -38,6 +38,12 @@ void hold_quit_requests()
    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
+void let_quit_requests_through()
+{
+   const sigset_t signals = quit_signals();
+   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
 void listen_for_quit_requests()
 {
    struct sigaction action = {};
@@ -46,6 +52,5 @@ void listen_for_quit_requests()
    for (int signal : {SIGTERM, SIGINT, SIGHUP})
       sigaction(signal, &action, nullptr);
    set_close_button_callback(request_quit);
-   const sigset_t signals = quit_signals();
-   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+   let_quit_requests_through();
 }

@@ -16,3 +16,7 @@ void hold_quit_requests();
 // the flag at once. After the library has started, which sets up handlers of its own for some of
 // the signals.
 void listen_for_quit_requests();
+
+// Lets the held signals through to their default actions: a run that has nothing to save ends at
+// once (a replay checked or drawn without a display).
+void let_quit_requests_through();

@@ -2,9 +2,6 @@
 // written at exit.
 #include "shell/settings.h"
 #include <allegro.h>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 #include "shell/files.h"
 #include "shell/log.h"
 
@@ -39,19 +36,6 @@ static void put_value(unsigned char *bytes, int value)
       bytes[i] = (unsigned char)((unsigned int)value >> (8 * i));
 }
 
-// True only when the bytes have reached the disk: a write that fails at the end (a full disk)
-// shows only when the file is flushed, synced and closed.
-static bool write_whole(const char *path, const unsigned char *bytes, size_t size)
-{
-   FILE *f = std::fopen(path, "wb");
-   if (!f)
-      return false;
-   bool written = std::fwrite(bytes, 1, size, f) == size;
-   written = std::fflush(f) == 0 && written;
-   written = fsync(fileno(f)) == 0 && written;
-   return std::fclose(f) == 0 && written;
-}
-
 int load_settings()
 {
    PACKFILE *f = pack_fopen(settings_file(), "rb");
@@ -73,9 +57,9 @@ int load_settings()
    return 1;
 }
 
-// The values go to a new file that takes the old one's place only once it is whole: a full disk
-// or a failing write must not leave a good settings file cut short. The library's packed-file
-// writer does not report a write that fails as the file is closed, so plain files are used.
+// A full disk or a failing write must not leave a good settings file cut short. The library's
+// packed-file writer does not report a write that fails as the file is closed, so plain files are
+// used.
 void save_settings()
 {
    unsigned char bytes[16];
@@ -83,8 +67,5 @@ void save_settings()
    put_value(bytes + 4, sound_volume);
    put_value(bytes + 8, music_volume);
    put_value(bytes + 12, high_score);
-   const std::string fresh = std::string(settings_file()) + ".new";
-   if (!write_whole(fresh.c_str(), bytes, sizeof bytes) ||
-       std::rename(fresh.c_str(), settings_file()) != 0)
-      std::remove(fresh.c_str());
+   write_whole_file(settings_file(), bytes, sizeof bytes);
 }

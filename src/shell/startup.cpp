@@ -1,6 +1,7 @@
 // startup.cpp -- bringing the program up, running it, and taking it down again in order.
 #include "shell/startup.h"
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,14 +17,20 @@
 #include "shell/loop.h"
 #include "shell/message_box.h"
 #include "shell/pad.h"
+#include "shell/playback.h"
 #include "shell/preferences.h"
 #include "shell/product.h"
 #include "shell/quit_request.h"
+#include "shell/random.h"
+#include "shell/replay.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "sound/sample_bank.h"
 
 int init_ok = 0;
+
+// Watching a replay: no splash screens, and nothing of the settings is saved.
+static bool watching = false;
 
 static const int FIRST_SPLASH_TICKS = 400;   // 8 s from the moment the first splash is shown
 static const int SECOND_SPLASH_TICKS = 200;  // 4 s after the second splash has faded in
@@ -82,16 +89,19 @@ static void show_picture(int index)
 }
 
 // Spins (the keyboard handler and timer run on their own threads) until SPACE or ESC is held, the
-// time is up or the game is asked to quit.
+// time is up or the game is asked to quit. The devices are read before each look: a pad's state
+// from before the fade would end the second splash for a press made on the first.
 static void wait_splash(int ticks)
 {
-   while (!key_held(KEY_SPACE) && !key_held(KEY_ESC) && timer_ticks < ticks && !quit_requested) {
+   for (;;) {
       poll_input();
+      if (key_held(KEY_SPACE) || key_held(KEY_ESC) || timer_ticks >= ticks || quit_requested)
+         return;
       idle_turn();
    }
 }
 
-static void run_splashes()
+void run_splashes()
 {
    set_input_place(IN_SPLASH);
    wait_splash(FIRST_SPLASH_TICKS);
@@ -116,7 +126,7 @@ static bool start_library()
    log_message(" setting up timers");
    if (install_timer() != 0)
       return fail("%s:\nFailed to install timer.", "cannot start the timer");
-   std::srand(std::time(NULL));
+   seed_random(static_cast<unsigned>(std::time(NULL)));
    logic_ticks = 0;
    install_int(tick_callback, TICK_MS);
    timer_ticks = 0;
@@ -207,7 +217,8 @@ bool init_game()
    log_message(" init OK!");
    init_ok = 1;
 
-   run_splashes();
+   if (!watching)
+      run_splashes();
    return true;
 }
 
@@ -230,7 +241,7 @@ void exit_game()
    log_message(" unloading sounds");
    unload_sample_bank();
 
-   if (init_ok) {
+   if (init_ok && !watching) {
       log_message(" saving game data");
       save_settings();
    }
@@ -273,12 +284,110 @@ static int end_start_up_early()
    return EXIT_DONE;
 }
 
+// --- A replay watched, checked or drawn ---
+
+// The library without a display, with what drawing a game needs: the graphics archive (the sounds
+// stay undecoded, and effects silent), the game palette and its light table, the back buffer.
+static bool start_without_display(std::string &problem)
+{
+   if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+      problem = "cannot start the library";
+      return false;
+   }
+   set_color_depth(8);
+   if (!load_archives(problem))
+      return false;
+   derive_game_palette(game_palette());
+   create_light_table(&light_table, game_palette(), 0, 0, 0, NULL);
+   back_buffer = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
+   if (!back_buffer)
+      problem = "out of memory";
+   return back_buffer != nullptr;
+}
+
+static void stop_without_display()
+{
+   if (back_buffer)
+      destroy_bitmap(back_buffer);
+   back_buffer = nullptr;
+   for (DATAFILE **archive : {&gfx_data, &sfx_data}) {
+      if (*archive)
+         unload_datafile(*archive);
+      *archive = nullptr;
+   }
+   allegro_exit();
+}
+
+// Checked or drawn into a GIF: nothing of the game's own files is written, not even the log, and
+// a signal ends the run at once.
+static int replay_without_display(const Replay &replay, const std::string &path)
+{
+   logging = 0;
+   let_quit_requests_through();
+   load_preferences(preferences_file());  // how the pictures look: the danger cue
+   std::string problem;
+   int code = EXIT_DONE;
+   if (!start_without_display(problem)) {
+      say(problem);
+      code = EXIT_FAILED_START;
+   } else if (replay_choice.check) {
+      code = check_replay(replay, path, stdout) ? EXIT_DONE : EXIT_REPLAY_PARTED;
+   } else if (!draw_replay_gif(replay, replay_choice, problem)) {
+      say(problem);
+      code = EXIT_REPLAY_PARTED;
+   }
+   stop_without_display();
+   return code;
+}
+
+// In the window, as a run of the game that starts straight with the recorded game and ends with
+// it: no splash screens, no title, no thanks card, and the settings file left as it was.
+static int watch(const Replay &replay)
+{
+   watching = true;
+   set_display_lost_handler(end_without_display);
+   if (!init_game()) {
+      report("%s:\nFailed to init game.");
+      end_in_order();
+      return EXIT_FAILED_START;
+   }
+   if (!init_ok)
+      return end_start_up_early();
+   log_message("\nWatching %s", replay_path(replay_choice.name).c_str());
+   flush_keys();
+   watch_replay(replay);
+   end_in_order();
+   return EXIT_DONE;
+}
+
+static int run_replay()
+{
+   std::string problem;
+   const bool displayed = !replay_choice.check && replay_choice.gif.empty();
+   if (!(displayed ? settle_file_places(problem) : find_file_places(problem))) {
+      report_unusable_folder(problem);
+      return EXIT_NO_FOLDER;
+   }
+   const std::string path = replay_path(replay_choice.name);
+   Replay replay;
+   if (!read_replay(path, replay, problem)) {
+      say(path + ": " + problem);
+      if (displayed)  // started from the menu, the player has no terminal to read
+         show_message_box(std::string(GAME_NAME) + ":\n" + path + ": " + problem + "\n");
+      return EXIT_BAD_REPLAY;
+   }
+   return displayed ? watch(replay) : replay_without_display(replay, path);
+}
+
 int run_game(int argc, const char *const *argv)
 {
    hold_quit_requests();
+   watching = false;
    const int options = read_command_line(argc, argv, stdout, stderr);
    if (options != PLAY_THE_GAME)
       return options == DONE ? EXIT_DONE : EXIT_MISUSED;
+   if (!replay_choice.name.empty())
+      return run_replay();
    std::string problem;
    if (!settle_file_places(problem)) {
       report_unusable_folder(problem);

@@ -1,10 +1,10 @@
 // sample_bank.cpp -- the decoded sounds, positional effects and looped music.
 #include "sound/sample_bank.h"
 #include "shell/log.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/ogg_stream.h"
 #include "sfx_data.h"
-#include <cstdlib>
 
 SAMPLE *sample_bank[SAMPLE_SLOTS];
 SAMPLE *current_music = nullptr;
@@ -103,7 +103,7 @@ void play_effect(int index, int x, int y)
    // The whole game shares one rand() sequence: every played effect draws its pitch, even from
    // an empty slot, and effects out of hearing draw nothing.
    if (!listener_x || !listener_y) {
-      int r = std::rand();
+      int r = random_draw();
       play_once(index, sound_volume, CENTRE_PAN, LOW_PITCH + r % PITCH_SPREAD);
       return;
    }
@@ -115,9 +115,9 @@ void play_effect(int index, int x, int y)
    // Falls linearly with the squared distance, to silence at the hearing limit.
    double loudness = static_cast<double>(sound_volume) * (HEARING_LIMIT - d);
    int volume = static_cast<int>(loudness * (1.0 / HEARING_LIMIT));
-   int freq = NORMAL_PITCH + std::rand() % PITCH_SPREAD;
+   int freq = NORMAL_PITCH + random_draw() % PITCH_SPREAD;
    if (index == SFX_BOUNCER_NEAR)  // the one effect with a wider pitch range
-      freq = LOW_PITCH + std::rand() % WIDE_PITCH_SPREAD;
+      freq = LOW_PITCH + random_draw() % WIDE_PITCH_SPREAD;
    play_once(index, volume, pan_for(dx), freq);
 }
 

@@ -97,9 +97,21 @@ class Unpacked(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def desktop_entry(self):
-        lines = self.desktop.read_text().splitlines()
-        return dict(line.split("=", 1) for line in lines if "=" in line)
+    def desktop_entry(self, group="Desktop Entry"):
+        """The keys of one group of the desktop entry."""
+        entry, current = {}, None
+        for line in self.desktop.read_text().splitlines():
+            if line.startswith("["):
+                current = line.strip("[]")
+            elif "=" in line and current == group:
+                key, value = line.split("=", 1)
+                entry[key] = value
+        return entry
+
+    def test_the_menu_offers_the_best_run(self):
+        self.assertEqual(self.desktop_entry()["Actions"], "watch-best;")
+        action = self.desktop_entry("Desktop Action watch-best")
+        self.assertEqual(action, {"Name": "Watch the best run", "Exec": "mirefen --replay best"})
 
 
 class Package(Unpacked):
@@ -149,7 +161,7 @@ class Package(Unpacked):
             self.assertTrue((self.root / path).is_file(), path)
         # Read from the program by dpkg-shlibdeps: a package without them would install broken.
         depends = run("dpkg-deb", "--field", self.deb, "Depends").stdout
-        for library in ("liballegro4.4", "libvorbisfile3", "libc6"):
+        for library in ("liballegro4.4", "libvorbisfile3", "libgif7", "libc6"):
             self.assertIn(library, depends)
 
 class Played(Unpacked):
@@ -214,6 +226,21 @@ class Played(Unpacked):
         self.assertEqual(len(settings or b""), 16)
         self.assertEqual(shots, ["mirefen_000.bmp", "mirefen_001.bmp"])
         self.assertTrue((user_folder / "log.txt").is_file())
+
+        # Installed, every game is recorded; the session's plays back the same, found by its
+        # name in the folder, and checking it writes nothing.
+        replays = user_folder / "replays"
+        self.assertEqual(sorted(p.name for p in replays.iterdir()), ["best.mfr", "last.mfr"])
+        self.assertEqual(stat.S_IMODE(replays.stat().st_mode), 0o700)
+        folder_before = snapshot(user_folder)
+        env = dict(os.environ, XDG_DATA_HOME=str(data_home), HOME=str(self.scratch))
+        env.pop("DISPLAY", None)
+        checked = subprocess.run([program, "--replay", "last", "--check"], cwd=start, env=env,
+                                 capture_output=True, text=True, timeout=120)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertIn("every checkpoint matched", checked.stdout)
+        self.assertEqual(snapshot(user_folder), folder_before)
+        self.assertEqual(list(start.iterdir()), [])
 
         # A second start reads the high score from the folder and keeps it: seeded well above
         # what a short game can reach, it must be there again after the run.

@@ -1,7 +1,8 @@
 // art_contrast_test.cpp -- what moves on the field stands out from the ground under it: the main
-// colour and the outline of every actor and effect of the built graphics archive against the
-// colours of the common ground and of the poisoned ground, the shadow the game darkens the ooze
-// with, and the ground itself as the map draws it: calm moss, and pools of ooze without ledges.
+// colour, the outline and the median pixel of every actor and effect of the built graphics archive
+// against the colours of the common ground and of the poisoned ground, the shadow the game darkens
+// the ooze with, the player's cue on marked ground, and the ground itself as the map draws it: a
+// dark, calm ooze in pools without ledges, and calm moss whose cells draw no grid.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -9,12 +10,19 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+#include "actors/actor.h"
 #include "gfx_data.h"
 #include "map/map.h"
+#include "play/danger.h"
+#include "play/game.h"
+#include "cielab.h"
 #include "scratch_dir.h"
 #include "shell/archive.h"
+#include "shell/preferences.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -33,31 +41,6 @@ const unsigned MAP_SEEDS = 4;   // maps drawn from seeds 1..4, so that no lucky 
 const int MARKED_VARIANTS = 4;  // marked types 9..12
 const int COMMON_GROUND[] = {0, 1, 2, 3};
 const int MARKED_GROUND[] = {9, 10, 11, 12};
-
-struct Lab {
-   double l, a, b;
-};
-
-double linear(int six_bit)
-{
-   double v = six_bit / 63.0;
-   return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double lab_f(double t)
-{
-   return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
-}
-
-Lab lab_of(const RGB &c)
-{
-   double r = linear(c.r), g = linear(c.g), b = linear(c.b);
-   double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
-   double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-   double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-   double fx = lab_f(x), fy = lab_f(y), fz = lab_f(z);
-   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
-}
 
 std::string rgb_text(const RGB &c)
 {
@@ -99,6 +82,12 @@ protected:
       return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) +
                        (p.b - q.b) * (p.b - q.b));
    }
+   double delta_e_2000(int c1, int c2) { return ::delta_e_2000(lab_of(pal[c1]), lab_of(pal[c2])); }
+
+   // The body colour of the ooze and the base colour of the moss: the commonest of the cells of
+   // the marked and of the common ground.
+   int ooze_body() { return three_commonest(MARKED_GROUND)[0]; }
+   int moss_base() { return three_commonest(COMMON_GROUND)[0]; }
 
    // The colours of the cells (the lower 16 rows) of the given tile types that cover at least the
    // given share of them, commonest first.
@@ -268,6 +257,107 @@ TEST_F(ArtContrast, EveryActorStandsOutFromTheGroundAndTheOoze)
    }
 }
 
+// A few minutes into a game the ooze covers most of the field: a dark, calm purple, below what
+// moves over it in lightness and in chroma, so that the actors lead and the ground stays behind.
+TEST_F(ArtContrast, TheOozeIsADarkCalmPurple)
+{
+   const Lab body = lab_of(pal[ooze_body()]);
+   const double hue = hue_degrees(body.a, body.b);
+   EXPECT_LE(body.l, 30.0) << rgb_text(pal[ooze_body()]);
+   EXPECT_LE(chroma(body), 50.0) << rgb_text(pal[ooze_body()]);
+   EXPECT_TRUE(hue >= 290.0 && hue <= 345.0) << "hue " << hue << ": not a purple";
+}
+
+double median(std::vector<double> values)
+{
+   std::sort(values.begin(), values.end());
+   const size_t n = values.size();
+   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Each figure as a whole, its outline and shading included: the median of its pixels' differences
+// from the ooze's body colour and from the moss's base colour. A figure whose main colour is far
+// from the ground still sinks into it when most of its pixels (a thick dark outline, deep shades
+// of the ground's hue) lie close to it.
+TEST_F(ArtContrast, MostOfEveryFigureStandsApartFromTheOozeAndTheMoss)
+{
+   const double FROM_OOZE = 38.0, FROM_MOSS = 30.0;  // CIEDE2000
+   std::vector<Figure> cases = walkers_and_bouncer();
+   cases.push_back({"mark animation", GFX_MARK_ANIM, {0, 0, 16, 32, 8}});
+   const int ooze = ooze_body(), moss = moss_base();
+   for (const Figure &figure : cases) {
+      std::vector<double> to_ooze, to_moss;
+      visit_opaque(figure.object, figure.region, [&](int colour, bool) {
+         to_ooze.push_back(delta_e_2000(colour, ooze));
+         to_moss.push_back(delta_e_2000(colour, moss));
+      });
+      EXPECT_GE(median(to_ooze), FROM_OOZE)
+         << figure.name << " against the ooze " << rgb_text(pal[ooze]);
+      EXPECT_GE(median(to_moss), FROM_MOSS)
+         << figure.name << " against the moss " << rgb_text(pal[moss]);
+   }
+}
+
+// The cue the player shows on marked ground, drawn by the game over the ooze: the meter's fill in a
+// colour found nowhere on the player's sheet, nor in the ooze or the moss, so that it never reads
+// as part of the hood; its empty track a mid tone, apart from black and from the ooze, so that
+// from the first tick it shows as a gauge rather than a black slab; and the glow around the figure
+// apart from the sparkles of the mark animation, which rise from the same ooze beside it.
+TEST_F(ArtContrast, TheDangerCueStandsApartFromThePlayerAndTheGround)
+{
+   const double FILL_APART = 30.0, TRACK_APART = 15.0, GLOW_APART = 20.0;  // CIEDE2000
+   const int PX = 24, PY = 40, METER_X = PX + 1, METER_Y = PY - 22;        // where the meter stands
+   DATAFILE *saved_data = gfx_data;
+   gfx_data = data;
+   derive_game_palette(game_palette());
+   COLOR_MAP table;
+   create_light_table(&table, pal, 0, 0, 0, nullptr);
+   color_map = &table;
+   player = spawn_actor(PX, PY, PLAYER, 0);
+   danger_cue = 1;
+   timer_ticks = 0;  // the glow lit
+   BITMAP *with = create_bitmap(64, 64), *without = create_bitmap(64, 64);
+   auto draw = [&](int ticks) {
+      marked_ticks = ticks;
+      clear_to_color(with, ooze_body());
+      clear_to_color(without, ooze_body());
+      drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+      draw_player_in_danger(with);
+      drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+      player->draw(without);
+      solid_mode();
+   };
+   draw(1);
+   const int track = getpixel(with, METER_X + 6, METER_Y + 1);
+   int glow = -1;
+   for (int y = METER_Y + 4; y < 64; y++)
+      for (int x = 0; x < 64; x++)
+         if (getpixel(with, x, y) != getpixel(without, x, y))
+            glow = getpixel(with, x, y);
+   draw(MARKED_DEATH - 1);
+   const int fill = getpixel(with, METER_X + 1, METER_Y + 1);
+   delete player;
+   player = nullptr;
+   danger_cue = marked_ticks = 0;
+   destroy_bitmap(with);
+   destroy_bitmap(without);
+   color_map = nullptr;
+   gfx_data = saved_data;
+
+   ASSERT_NE(glow, -1) << "no glow drawn";
+   std::set<int> near = {ooze_body(), moss_base()};
+   visit_opaque(GFX_PLAYER, {0, 0, picture(GFX_PLAYER)->w, 32, 1},
+                [&](int colour, bool) { near.insert(colour); });
+   for (int c : near)
+      EXPECT_GE(delta_e_2000(fill, c), FILL_APART)
+         << "meter " << rgb_text(pal[fill]) << " against " << rgb_text(pal[c]);
+   EXPECT_GE(delta_e_2000(track, 0), TRACK_APART) << "track " << rgb_text(pal[track]);
+   EXPECT_GE(delta_e_2000(track, ooze_body()), TRACK_APART) << "track " << rgb_text(pal[track]);
+   const int sparkles = main_colour(GFX_MARK_ANIM, {80, 0, 16, 32, 3});
+   EXPECT_GE(delta_e_2000(glow, sparkles), GLOW_APART)
+      << "glow " << rgb_text(pal[glow]) << ", sparkles " << rgb_text(pal[sparkles]);
+}
+
 // The shadows under walkers and bouncers darken what lies under them through the light table. On
 // the ooze's body colour that must give a colour of its own, not one that a good part of the ooze
 // is painted with already (a rim, a band), or the shadow reads as one more of its stripes.
@@ -352,18 +442,35 @@ TEST_F(ArtContrast, TheMossIsCalm)
 }
 
 // Marked tiles run together into one pool: its edge belongs where the ooze meets the moss, not
-// inside it, where a dark rim at every cell would stack the pool into ledges 16 pixels apart.
-// Every row of a 3x3 block inside a wider pool, with the marked variants in every place, keeps
-// close to the block's mean lightness.
-TEST_F(ArtContrast, APoolOfOozeHasNoLedges)
+// inside it, where a dark rim at every cell would stack the pool into ledges 16 pixels apart, and
+// where the marks of the ooze, gathered in one row of the cells, would draw a band across it.
+// Every row of a 3x3 block inside a wider pool keeps close to the block's mean lightness, whatever
+// the mix of marked types. A row's mean and the block's are both sums over the block's three
+// columns, and a ratio of sums lies between the least and the greatest ratio of its parts: the
+// worst mix has the same stack of types down every column. So each of the 4^4 stacks (the block's
+// three cells and the cell below them, whose ooze swells over the block) stands for every mix.
+TEST_F(ArtContrast, APoolOfOozeHasNoLedgesInAnyMix)
 {
    const double MOST_ROW_DEPARTURE = 0.15;  // of the block's mean lightness
-   const int POOL = 5, FIRST = 4;           // a 5x5 pool from cell (4, 4); its middle 3x3 measured
-   for (int shift = 0; shift < MARKED_VARIANTS; shift++) {
-      DrawnMap drawn = draw_map(1, [shift](CMap *map) {
-         for (int x = FIRST; x < FIRST + POOL; x++)
-            for (int y = FIRST; y < FIRST + POOL; y++)
-               map->tiles[x][y]->type = MARKED_BASE + (x + 3 * y + shift) % MARKED_VARIANTS;
+   const int FIRST = 4, LAST = 8;           // a 5x5 pool of cells 4..8; cells 5..7 measured
+   const int STACK = 4;                     // cells 5..8 down a column
+   auto type_of = [](int stack, int y) {    // stack's digit for cell y; cell 4 takes cell 5's
+      for (int i = FIRST + 1; i < std::max(y, FIRST + 1); i++)
+         stack /= MARKED_VARIANTS;
+      return MARKED_BASE + stack % MARKED_VARIANTS;
+   };
+   int stacks = 1;
+   for (int i = 0; i < STACK; i++)
+      stacks *= MARKED_VARIANTS;
+   struct {
+      double departure;
+      int stack, row;
+   } worst = {0.0, 0, 0};
+   for (int stack = 0; stack < stacks; stack++) {
+      DrawnMap drawn = draw_map(1, [&](CMap *map) {
+         for (int x = FIRST; x <= LAST; x++)
+            for (int y = FIRST; y <= LAST; y++)
+               map->tiles[x][y]->type = type_of(stack, y);
       });
       const int left = (FIRST + 1) * CELL_SIZE, top = (FIRST + 1) * CELL_SIZE;
       const int size = 3 * CELL_SIZE;
@@ -377,9 +484,66 @@ TEST_F(ArtContrast, APoolOfOozeHasNoLedges)
          mean += sum / size / size;
       }
       for (int i = 0; i < size; i++)
-         EXPECT_NEAR(rows[i], mean, MOST_ROW_DEPARTURE * mean)
-            << "variants shifted by " << shift << ", row " << i << " of the block";
+         if (std::abs(rows[i] - mean) / mean > worst.departure)
+            worst = {std::abs(rows[i] - mean) / mean, stack, i};
       forget(drawn);
+   }
+   EXPECT_LE(worst.departure, MOST_ROW_DEPARTURE)
+      << "types " << type_of(worst.stack, 5) << ", " << type_of(worst.stack, 6) << ", "
+      << type_of(worst.stack, 7) << " over " << type_of(worst.stack, 8)
+      << " down every column: row " << worst.row << " of the block departs "
+      << 100.0 * worst.departure << " % from its mean";
+}
+
+// The cells of the moss are 16 pixels square. Where their edges keep to the plain moss, the field's
+// columns and rows at each multiple of 16 run as lines of flat colour and draw the grid of cells
+// over the whole field. Over whole fields as the map draws them, every column and every row of the
+// cells carries detail: pixels other than the moss's base colour.
+TEST_F(ArtContrast, TheCellsOfTheMossDrawNoGrid)
+{
+   const double LEAST_DETAIL = 0.08;
+   const int base = moss_base();
+   for (unsigned seed = 1; seed <= MAP_SEEDS; seed++) {
+      DrawnMap drawn = draw_map(seed);
+      BITMAP *bmp = drawn.picture;
+      std::vector<int> columns(CELL_SIZE, 0), rows(CELL_SIZE, 0);
+      for (int y = 0; y < bmp->h; y++)
+         for (int x = 0; x < bmp->w; x++)
+            if (getpixel(bmp, x, y) != base) {
+               columns[x % CELL_SIZE]++;
+               rows[y % CELL_SIZE]++;
+            }
+      const double pixels = static_cast<double>(bmp->w) * bmp->h / CELL_SIZE;
+      const auto least_column = std::min_element(columns.begin(), columns.end());
+      const auto least_row = std::min_element(rows.begin(), rows.end());
+      EXPECT_GE(*least_column, LEAST_DETAIL * pixels)
+         << "map " << seed << ", column " << least_column - columns.begin()
+         << " of the cells: " << 100.0 * *least_column / pixels << " %";
+      EXPECT_GE(*least_row, LEAST_DETAIL * pixels)
+         << "map " << seed << ", row " << least_row - rows.begin()
+         << " of the cells: " << 100.0 * *least_row / pixels << " %";
+      forget(drawn);
+   }
+}
+
+// A field holds some fifty tiles of each common type: a strong fleck on one of them (standing
+// water, bare peat) repeats across the field as a pattern. The strongest flecks belong to the
+// rare tiles; the common ground keeps to colours near the moss, in its cells and its overhangs.
+TEST_F(ArtContrast, CommonGroundKeepsToColoursNearTheMoss)
+{
+   const double MOST_FROM_MOSS = 21.0;  // CIE 1976
+   BITMAP *tiles = picture(GFX_TILES);
+   const int base = moss_base();
+   for (int type : COMMON_GROUND) {
+      int strongest = base;
+      for (int y = 0; y < TILE_H; y++)
+         for (int x = 0; x < TILE_W; x++) {
+            const int c = getpixel(tiles, TILE_W * type + x, y);
+            if (c != 0 && delta_e(c, base) > delta_e(strongest, base))
+               strongest = c;
+         }
+      EXPECT_LE(delta_e(strongest, base), MOST_FROM_MOSS)
+         << "tile type " << type << ": " << rgb_text(pal[strongest]);
    }
 }
 

@@ -13,6 +13,7 @@
 #include "shell/command_line.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "shell/pad.h"
 #include "shell/preferences.h"
 #include "shell/state.h"
 
@@ -20,19 +21,21 @@ namespace {
 
 // Every preference as a test sees it after loading.
 struct Chosen {
-   int scale, fullscreen, rest, cue, bars;
+   int scale, fullscreen, rest, cue, bars, pad_help, pad, dead_zone;
    std::vector<int> keys;
    bool operator==(const Chosen &o) const
    {
       return scale == o.scale && fullscreen == o.fullscreen && rest == o.rest && cue == o.cue &&
-             bars == o.bars && keys == o.keys;
+             bars == o.bars && pad_help == o.pad_help && pad == o.pad && dead_zone == o.dead_zone &&
+             keys == o.keys;
    }
 };
 
 std::ostream &operator<<(std::ostream &out, const Chosen &c)
 {
    out << "scale " << c.scale << " fullscreen " << c.fullscreen << " rest " << c.rest << " cue "
-       << c.cue << " bars " << c.bars << " keys";
+       << c.cue << " bars " << c.bars << " pad help " << c.pad_help << " pad " << c.pad
+       << " dead zone " << c.dead_zone << " keys";
    for (int k : c.keys)
       out << " " << k;
    return out;
@@ -40,13 +43,14 @@ std::ostream &operator<<(std::ostream &out, const Chosen &c)
 
 Chosen chosen()
 {
-   return {display_scale,  desktop_fullscreen,
-           rest_when_idle, danger_cue,
-           volume_bars,    std::vector<int>(extra_key, extra_key + ACTION_COUNT)};
+   return {
+      display_scale, desktop_fullscreen, rest_when_idle,
+      danger_cue,    volume_bars,        pad_help,
+      pads_wanted,   pad_dead_zone,      std::vector<int>(extra_key, extra_key + ACTION_COUNT)};
 }
 
 // The build tree's defaults: as the game was first made, with no extra keys.
-const Chosen DEFAULTS = {DEFAULT_SCALE, 0, 0, 0, 0, std::vector<int>(ACTION_COUNT, 0)};
+const Chosen DEFAULTS = {DEFAULT_SCALE, 0, 0, 0, 0, 0, 0, 25, std::vector<int>(ACTION_COUNT, 0)};
 
 Chosen with_keys(Chosen c, std::vector<std::pair<int, int>> keys)
 {
@@ -104,6 +108,10 @@ const char WHOLE_FILE[] = "# every preference\n"
                           "[look]\n"
                           "danger_cue = yes\n"
                           "volume_gauge = bars\n"
+                          "pad_help = yes\n"
+                          "[pad]\n"
+                          "enabled = yes\n"
+                          "dead_zone = 40\n"
                           "[keys]\n"
                           "left = A\n"
                           "right = d\n"
@@ -123,13 +131,13 @@ TEST_F(Preferences, EveryPreferenceIsReadFromTheFile)
 {
    write(WHOLE_FILE);
    const Chosen expected =
-      with_keys({4, 1, 1, 1, 1, DEFAULTS.keys}, {{ACTION_LEFT, KEY_A},
-                                                 {ACTION_RIGHT, KEY_D},
-                                                 {ACTION_UP, KEY_W},
-                                                 {ACTION_DOWN, KEY_S},
-                                                 {ACTION_BACK, KEY_P},
-                                                 {ACTION_CONFIRM, KEY_ENTER_PAD},
-                                                 {ACTION_SCREENSHOT, KEY_F12}});
+      with_keys({4, 1, 1, 1, 1, 1, 1, 40, DEFAULTS.keys}, {{ACTION_LEFT, KEY_A},
+                                                           {ACTION_RIGHT, KEY_D},
+                                                           {ACTION_UP, KEY_W},
+                                                           {ACTION_DOWN, KEY_S},
+                                                           {ACTION_BACK, KEY_P},
+                                                           {ACTION_CONFIRM, KEY_ENTER_PAD},
+                                                           {ACTION_SCREENSHOT, KEY_F12}});
    EXPECT_EQ(load(), expected);
    EXPECT_EQ(read_text("log.txt"), "Preferences read from mirefen.cfg\n");
 }
@@ -138,7 +146,7 @@ TEST_F(Preferences, EveryPreferenceIsReadFromTheFile)
 TEST_F(Preferences, TheLibrarysFormatIsReadAsItReadsIt)
 {
    write("  [Display]  \r\n\tScale=AUTO\r\n[look]\r\n  Danger_Cue   =   On  \r\n");
-   EXPECT_EQ(load(), (Chosen{AUTO_SCALE, 0, 0, 1, 0, DEFAULTS.keys}));
+   EXPECT_EQ(load(), (Chosen{AUTO_SCALE, 0, 0, 1, 0, 0, 0, 25, DEFAULTS.keys}));
    EXPECT_TRUE(skipped_lines().empty());
 }
 
@@ -146,12 +154,16 @@ TEST_F(Preferences, TheCommandLineWinsOverTheFileForOneRun)
 {
    write(WHOLE_FILE);
    const Chosen c = load({"--scale", "2", "--fullscreen=640x480", "--no-rest", "--no-danger-cue",
-                          "--volume-gauge", "frogs", "--key", "left=none", "--key", "up=A"});
+                          "--volume-gauge", "frogs", "--no-pad-help", "--no-pad", "--pad-dead-zone",
+                          "5", "--key", "left=none", "--key", "up=A"});
    EXPECT_EQ(c.scale, 2);
    EXPECT_EQ(c.fullscreen, 0);
    EXPECT_EQ(c.rest, 0);
    EXPECT_EQ(c.cue, 0);
    EXPECT_EQ(c.bars, 0);
+   EXPECT_EQ(c.pad_help, 0);
+   EXPECT_EQ(c.pad, 0);
+   EXPECT_EQ(c.dead_zone, 5);
    EXPECT_EQ(c.keys[ACTION_LEFT], 0);
    EXPECT_EQ(c.keys[ACTION_UP], KEY_A) << "A moves from the file's left to up";
    EXPECT_EQ(c.keys[ACTION_RIGHT], KEY_D);

@@ -30,13 +30,18 @@ def cell(img, x, y, c):
 
 
 # The moss is calm: one flat tone over most of the cell, its detail gathered in small clusters (low
-# cushions and the damp hollows between them), all lit from the upper left as the actors are. Busy
-# ground would swallow the shadows and outlines of what moves on it; the strongest contrast is kept
-# for the actors. The flat tone runs to every edge, so any two tiles meet without a seam, and the
-# clusters stay a pixel inside the cell, so none is cut in two at a tile edge.
+# cushions, the damp hollows between them, a fleck of wet peat), all lit from the upper left as the
+# actors are. Busy ground would swallow the shadows and outlines of what moves on it; the strongest
+# contrast is kept for the actors, and the few strong flecks of the ground (standing water, bare
+# peat) for the rare tiles. The flat tone runs to every edge, so any two tiles meet without a seam,
+# and the clusters lie anywhere in the cell, running over an edge onto the far side of the same
+# cell as on a torus: beside another tile of the same kind a cushion cut by the edge goes on where
+# the neighbour takes it up, and nowhere does the edge of a cell keep to plain moss, which would
+# draw the grid of cells over the field.
 MOSS = shade('moss', 3)
 MOSS_LIT = shade('moss', 2)
 MOSS_SHADE = shade('moss', 4)
+WET_PEAT = shade('bog', 2)  # peat just showing through the moss, a shade warmer than its hollows
 
 
 def ground():
@@ -44,6 +49,11 @@ def ground():
     img = Canvas(W, H)
     img.rect(0, TOP, W, 16, MOSS)
     return img
+
+
+def wrapped(img, x, y, c):
+    """Puts a pixel of the cell, wrapping round its edges."""
+    cell(img, x % 16, y % 16, c)
 
 
 # Cushions of moss, lit on top ('L'), in shade underneath ('d'); '.' leaves the flat moss.
@@ -56,46 +66,45 @@ CUSHIONS = [
 ]
 
 
-def cushion(img, x, y, kind):
-    """A low cushion of moss with its top-left corner at (x, y) of the cell."""
-    for dy, row in enumerate(CUSHIONS[kind]):
+def shape_at(img, x, y, rows, keys):
+    for dy, row in enumerate(rows):
         for dx, ch in enumerate(row):
-            if ch != '.':
-                cell(img, x + dx, y + dy, MOSS_LIT if ch == 'L' else MOSS_SHADE)
+            if ch in keys:
+                wrapped(img, x + dx, y + dy, keys[ch])
 
 
 def cushions(img, seed, count, keep_clear=()):
-    """count cushions at places picked by a hash, each a pixel inside the cell and clear of the
-    others and of the given rectangles (x0, y0, x1, y1), so they never touch into a carpet."""
-    taken = list(keep_clear)
+    """count cushions at places picked by a hash, anywhere in the cell and across its edges, each
+    clear of the others and of the given rectangles (x0, y0, x1, y1) by a pixel, so they never
+    touch into a carpet."""
+    taken = set()
+    for x0, y0, x1, y1 in keep_clear:
+        taken |= {(x % 16, y % 16) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)}
     tries = 0
     while count and tries < 400:
         tries += 1
         kind = int(hash01(tries, 1, seed) * len(CUSHIONS))
-        w, h = len(CUSHIONS[kind][0]), len(CUSHIONS[kind])
-        x = 1 + int(hash01(tries, 2, seed) * (15 - w))
-        y = 1 + int(hash01(tries, 3, seed) * (15 - h))
-        box = (x - 1, y - 1, x + w, y + h)
-        if any(box[0] <= t[2] and t[0] <= box[2] and box[1] <= t[3] and t[1] <= box[3] for t in taken):
+        rows = CUSHIONS[kind]
+        x, y = int(hash01(tries, 2, seed) * 16), int(hash01(tries, 3, seed) * 16)
+        box = {((x + dx) % 16, (y + dy) % 16) for dx in range(-1, len(rows[0]) + 1)
+               for dy in range(-1, len(rows) + 1)}
+        if box & taken:
             continue
-        cushion(img, x, y, kind)
-        taken.append(box)
+        shape_at(img, x, y, rows, {'L': MOSS_LIT, 'd': MOSS_SHADE})
+        taken |= box
         count -= 1
 
 
 def hollow(img, x, y, shape):
     """A damp hollow between the cushions: a small patch of the moss's shade, given as rows of
     '#' from (x, y) of the cell."""
-    for dy, row in enumerate(shape):
-        for dx, ch in enumerate(row):
-            if ch == '#':
-                cell(img, x + dx, y + dy, MOSS_SHADE)
+    shape_at(img, x, y, shape, {'#': MOSS_SHADE})
 
 
-def wet(img, spots):
-    """Water standing in a hollow: a teal pixel or two, the sky's last light in the marsh."""
-    for x, y, lit in spots:
-        cell(img, x, y, shade('teal', 1 if lit else 2))
+def flecks(img, spots):
+    """Single pixels of detail: (x, y, colour), wrapping round the cell like the cushions."""
+    for x, y, c in spots:
+        wrapped(img, x, y, c)
 
 
 def blades(img, spots):
@@ -107,30 +116,34 @@ def blades(img, spots):
         cell(img, x, 0, MOSS_SHADE)
 
 
+# The seeds of the common tiles' cushions were picked among a few hundred so that, over the four
+# tiles as a field mixes them, every column and row of the cells carries some detail: the
+# cushions of one seed may happen to leave a column of a tile plain, but not of all four.
 def tile_moss():
     img = ground()
-    cushions(img, 11, 6)
+    cushions(img, 201, 6)
+    flecks(img, ((9, 15, WET_PEAT), (0, 6, MOSS_SHADE)))
     blades(img, ((4, 2), (12, 1)))
     return img
 
 
 def tile_peat():
-    """Moss worn thin over the peat: a bare hollow of it in the middle, flecked."""
+    """Moss worn thin over the peat: a bare hollow of it, flecked with wet peat."""
     img = ground()
-    hollow(img, 5, 6, ['.###', '#####', '.###.'])
-    for x, y in ((6, 7), (7, 7), (8, 7), (7, 8)):
-        cell(img, x, y, shade('bog', 3))
-    cushions(img, 12, 5, ((4, 5, 10, 9),))
+    hollow(img, 12, 6, ['.###', '#####', '.###.'])
+    flecks(img, ((13, 7, WET_PEAT), (14, 7, WET_PEAT), (15, 7, WET_PEAT), (14, 8, WET_PEAT),
+                 (2, 14, WET_PEAT)))
+    cushions(img, 263, 5, ((11, 5, 17, 9),))
     blades(img, ((9, 2),))
     return img
 
 
 def tile_damp():
-    """Moss soaked a shade darker in a hollow, water standing in it."""
+    """Moss soaked a shade darker in a hollow that runs off the cell's lower edge."""
     img = ground()
-    hollow(img, 2, 9, ['.####', '######', '.#####', '..##'])
-    wet(img, ((4, 10, False), (5, 11, True)))
-    cushions(img, 13, 5, ((1, 8, 8, 13),))
+    hollow(img, 6, 13, ['.####', '######', '.#####', '..##'])
+    flecks(img, ((8, 14, WET_PEAT),))
+    cushions(img, 255, 5, ((5, 12, 12, 17),))
     blades(img, ((10, 1), (13, 2)))
     return img
 
@@ -138,14 +151,22 @@ def tile_damp():
 def tile_tussock():
     """Moss with a low tussock of sedge, as soft as the moss around it."""
     img = ground()
-    for x, top in ((9, 4), (10, 3), (11, 4)):
+    for x, top in ((0, 4), (1, 3), (2, 4)):
         for y in range(top, 6):
             cell(img, x, y, MOSS_LIT if y == top else MOSS)
-    for x in range(8, 13):
-        cell(img, x, 6, MOSS_SHADE)
-    cushions(img, 14, 5, ((7, 2, 13, 7),))
-    blades(img, ((2, 1), (13, 2)))
+    for x in range(-1, 4):
+        wrapped(img, x, 6, MOSS_SHADE)
+    flecks(img, ((1, 7, WET_PEAT),))
+    cushions(img, 41, 5, ((-2, 2, 4, 8),))
+    blades(img, ((6, 1), (13, 2)))
     return img
+
+
+def wet(img, spots):
+    """Water standing in the ground, a teal pixel or two: the sky's last light in the marsh. The
+    strongest fleck of the field, kept for the rare tiles, each at a place of its own."""
+    for x, y, lit in spots:
+        cell(img, x, y, shade('teal', 1 if lit else 2))
 
 
 def tile_stone():
@@ -164,6 +185,7 @@ def tile_stone():
         cell(img, x, y, shade('moss', 3))
     for x, y in ((8, 7), (9, 8)):  # a hairline crack
         cell(img, x, y, shade('stone', 5))
+    wet(img, ((13, 13, False), (14, 13, True)))  # a puddle beside the stone
     return img
 
 
@@ -176,6 +198,7 @@ def tile_bog_moss():
             cell(img, x + dx, y + dy, shade(*c))
     cell(img, 7, 9, shade('coat', 2))
     cell(img, 8, 9, shade('coat', 3))
+    wet(img, ((2, 3, True), (3, 4, False)))  # water between the cushions
     blades(img, ((3, 1),))
     return img
 
@@ -198,6 +221,7 @@ def tile_marigolds():
             for dx in range(3):
                 cell(img, x + dx, y + dy, shade(row[2 * dx], row[2 * dx + 1]))
     cushions(img, 16, 2, ((1, 1, 14, 13),))
+    wet(img, ((12, 11, False), (13, 12, True)))  # the water the marigolds stand in
     blades(img, ((12, 1),))
     return img
 
@@ -219,6 +243,7 @@ def tile_plank():
         cell(img, x1, top + 2, shade('moss', 3))
     for x, y in ((6, 5), (7, 5), (11, 10)):  # cracks in the grain
         cell(img, x, y, shade('peat', 3))
+    wet(img, ((5, 14, True), (6, 14, False)))  # water seeping up by the planks
     return img
 
 
@@ -230,15 +255,20 @@ OOZE_FOOT = shade('danger', 6)
 # Rows of ooze standing over the cell above, all along it: the lip at the bottom of a cell takes
 # as many rows, so that in a pool the swell of the tile below covers the whole of it.
 SWELL_ROWS = 2
+# The ooze is a dark, calm purple, so that what moves over it stands out; what lies on its surface
+# is kept sparse and low. Its own marks (gloss, bubbles, the skull) sit in the upper half of the
+# cell and its fumes rise over the lower half of the cell above, so that in a pool of any mix no
+# row gathers enough of them to read as a band across it.
+OWN_MARKS_ROWS = range(1, 8)
 
 
 def ooze(seed):
-    """A layer of glowing ooze over the whole cell, one body colour from edge to edge, so that a
-    pool of marked tiles is one sludge with no ledges in it. Its edge is drawn only where it meets
-    the moss: at the bottom, a dark lip (the tile below, when marked too, covers it with its own
-    ooze swelling over the edge); at the top, the ooze swells over the cell above in a ragged
-    edge, which inside a pool lands on ooze and vanishes. Its sides run straight to the cell's
-    edges, so a strip of marked tiles joins without a seam."""
+    """A layer of ooze over the whole cell, one body colour from edge to edge, so that a pool of
+    marked tiles is one sludge with no ledges in it. Its edge is drawn only where it meets the
+    moss: at the bottom, a dark lip (the tile below, when marked too, covers it with its own ooze
+    swelling over the edge); at the top, the ooze swells over the cell above in a ragged edge,
+    which inside a pool lands on ooze and vanishes. Its sides run straight to the cell's edges, so
+    a strip of marked tiles joins without a seam."""
     img = Canvas(W, H)
     img.rect(0, TOP, W, 16, OOZE)
     for x in range(16):
@@ -251,57 +281,52 @@ def ooze(seed):
     return img
 
 
-def gloss(img, spots):
-    """Highlights on the ooze: short streaks of lit surface, kept clear of the side columns. They
-    stay a step below the ooze's light highlight, which is kept for what rises out of it."""
-    for x, y, n in spots:
-        for i in range(n):
-            cell(img, x + i, y, shade('danger', 2))
+def gloss(img, x, y, n):
+    """A short streak of lit surface, a step above the body colour."""
+    assert y in OWN_MARKS_ROWS
+    for i in range(n):
+        cell(img, x + i, y, shade('danger', 2))
 
 
-def bubble(img, x, y, big=False):
+def bubble(img, x, y):
+    """A small bubble: a lilac glint on a lit dome, its underside in shade."""
+    assert y in OWN_MARKS_ROWS
     cell(img, x, y, shade('danger', 1))
     cell(img, x + 1, y, shade('danger', 2))
     cell(img, x, y + 1, shade('danger', 4))
-    if big:
-        cell(img, x - 1, y, shade('danger', 2))
-        cell(img, x + 1, y + 1, shade('danger', 4))
 
 
 def fumes(img, spots):
-    """Poison fumes rising into the cell above: the warning shows above the tile too."""
+    """Poison fumes rising into the cell above, from the overhang's rows y (0-7) down to the ooze:
+    the warning shows above the tile too."""
     for x, y in spots:
-        img.put(x, y, shade('danger', 1))
-        img.put(x, y + 1, shade('danger', 3))
-        img.put(x + 1, y + 3, shade('danger', 4))
+        img.put(x, y, shade('danger', 2))
+        img.put(x + 1, y + 2, shade('danger', 4))
 
 
 def tile_marked(variant):
     img = ooze(20 + variant)
     if variant == 0:
-        gloss(img, ((3, 3, 3), (9, 9, 2)))
-        bubble(img, 11, 5, True)
-        bubble(img, 5, 8)
-        fumes(img, ((5, 0), (11, 1)))
+        gloss(img, 3, 3, 3)
+        bubble(img, 11, 5)
+        fumes(img, ((5, 1), (11, 3)))
     elif variant == 1:
-        gloss(img, ((6, 4, 4),))
-        bubble(img, 4, 9, True)
-        bubble(img, 11, 7)
-        fumes(img, ((3, 1), (9, 0), (12, 1)))
+        gloss(img, 7, 2, 3)
+        bubble(img, 4, 6)
+        fumes(img, ((3, 2), (12, 0)))
     elif variant == 2:
-        gloss(img, ((2, 6, 2), (8, 2, 3)))
-        bubble(img, 7, 9)
-        bubble(img, 12, 5)
-        fumes(img, ((7, 0), (10, 1)))
+        gloss(img, 9, 6, 2)
+        bubble(img, 5, 3)
+        fumes(img, ((7, 0), (13, 3)))
     else:
-        # a skull half sunk in the ooze, only its crown and eyes showing, in muted greys: a
-        # warning in one tile of four that does not make a pattern of the field
-        for x, y, c in ((7, 5, 2), (8, 5, 1), (9, 5, 2), (6, 6, 2), (7, 6, 6), (8, 6, 3), (9, 6, 6),
-                        (10, 6, 3)):
-            cell(img, x, y, shade('puff', c) if c < 6 else shade('danger', 5))
-        gloss(img, ((2, 3, 2),))
-        bubble(img, 12, 9)
-        fumes(img, ((4, 1), (11, 0)))
+        # a skull half sunk in the ooze, only its crown and eyes showing, in the dull lilac of
+        # drowned bone: a warning in one tile of four that does not make a pattern of the field
+        for x, y, c in ((7, 4, 4), (8, 4, 3), (9, 4, 4), (6, 5, 4), (7, 5, 9), (8, 5, 4), (9, 5, 9),
+                        (10, 5, 4)):
+            cell(img, x, y, shade('puff', c) if c < 9 else OOZE_FOOT)
+        gloss(img, 2, 2, 2)
+        bubble(img, 12, 6)
+        fumes(img, ((4, 1), (10, 2)))
     return img
 
 
