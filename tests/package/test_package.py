@@ -108,14 +108,14 @@ class Unpacked(unittest.TestCase):
                 entry[key] = value
         return entry
 
+
+class Package(Unpacked):
+    """What the package holds and says: lint-free, in the places Debian's games go."""
+
     def test_the_menu_offers_the_best_run(self):
         self.assertEqual(self.desktop_entry()["Actions"], "watch-best;")
         action = self.desktop_entry("Desktop Action watch-best")
         self.assertEqual(action, {"Name": "Watch the best run", "Exec": "mirefen --replay best"})
-
-
-class Package(Unpacked):
-    """What the package holds and says: lint-free, in the places Debian's games go."""
 
     def test_lintian_finds_no_error_and_only_the_warnings_the_readme_explains(self):
         result = run("lintian", "--display-info", self.deb)
