@@ -649,10 +649,15 @@ TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
          bool second_shown = false, second_stayed = false;
          std::thread user([&] {
             std::this_thread::sleep_for(milliseconds(100));
+            // Each change reaches SDL's events at once, as a device's would: a virtual pad is
+            // otherwise only looked at when the game reads the pads, which a loaded machine may
+            // not let it do within the press.
             const int pressed_at = timer_ticks;
             pad.button(b, true);
+            VirtualPad::update();
             std::this_thread::sleep_for(milliseconds(30));
             pad.button(b, false);
+            VirtualPad::update();
             let_go_in_time = timer_ticks >= pressed_at;
             // far less than the first splash's 8 s, far more than its fade needs
             second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); },
