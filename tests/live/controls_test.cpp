@@ -241,6 +241,16 @@ TEST_F(Controls, TwoPadsAndTheKeyboardPlayAsOne)
    EXPECT_EQ(pause_ticks, 1) << "the second pad pauses";
    push(first, SDL_CONTROLLER_BUTTON_A);
    EXPECT_EQ(pause_ticks, 0) << "the first plays on";
+
+   // One pulled out lets go of what it held, and of nothing the other holds.
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+   tick(2);
+   const double x = player->x, y = player->y;
+   first.unplug();
+   tick(3);
+   EXPECT_EQ(player->x, x) << "still walking for the pad pulled out";
+   EXPECT_EQ(player->y, y - 3) << "no longer walking for the pad still there";
 }
 
 // A direction held on the menu moves the choice once at once, again after half a second, then
