@@ -198,6 +198,30 @@ TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
    }
 }
 
+// The limits of the file's checking, tried at their edges: a line of 200 characters is read, one
+// of 201 is not (above); ten skipped lines are told one by one, and those after them counted.
+TEST_F(Preferences, TheCheckingsLimitsAtTheirEdges)
+{
+   write("[display]\n# " + std::string(198, 'x') + "\nrest = yes\n");
+   EXPECT_EQ(load().rest, 1);
+   EXPECT_TRUE(skipped_lines().empty());
+
+   for (int bad : {10, 11}) {
+      std::string text = "[display]\n";
+      for (int i = 0; i < bad; i++)
+         text += "colour = green\n";
+      write(text);
+      std::remove("log.txt");
+      load();
+      const std::vector<std::string> skipped = skipped_lines();
+      ASSERT_EQ(skipped.size(), bad > 10 ? 11u : 10u) << bad;
+      EXPECT_NE(skipped[9].find("line 11 skipped"), std::string::npos) << skipped[9];
+      if (bad > 10) {
+         EXPECT_EQ(skipped[10], "  *** mirefen.cfg: 1 more lines skipped");
+      }
+   }
+}
+
 TEST_F(Preferences, AKeyMeansOneThing)
 {
    write("[keys]\n"
