@@ -643,8 +643,10 @@ TEST_F(Controls, BackTakesAScreenshot)
 }
 
 // South, east and start end a splash screen as SPACE and ESC do. A 30 ms press on the first ends
-// it alone: the second keeps its time. A press that a loaded machine stretched past the start of
-// the second splash's wait (the wait starts its clock afresh) is held into it, and is tried again.
+// it alone: the second keeps its time. The splashes' clock runs only as the test sets it: it is
+// set to 100 as the press begins, and the second splash starts it afresh, so a press that a
+// loaded machine stretched past that start finds the clock below 100 as it is let go, and is
+// tried again.
 TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
 {
    using std::chrono::milliseconds;
@@ -658,23 +660,30 @@ TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
          std::atomic<bool> done{false};
          bool second_shown = false, second_stayed = false;
          std::thread user([&] {
+            auto second_splash = [] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); };
             std::this_thread::sleep_for(milliseconds(100));
+            timer_ticks = 100;
             // Each change reaches SDL's events at once, as a device's would: a virtual pad is
             // otherwise only looked at when the game reads the pads, which a loaded machine may
             // not let it do within the press.
-            const int pressed_at = timer_ticks;
             pad.button(b, true);
             VirtualPad::update();
             std::this_thread::sleep_for(milliseconds(30));
             pad.button(b, false);
             VirtualPad::update();
-            let_go_in_time = timer_ticks >= pressed_at;
-            // far less than the first splash's 8 s, far more than its fade needs
-            second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); },
-                                      std::chrono::seconds(4));
-            std::this_thread::sleep_for(milliseconds(1000));
-            second_stayed = !done;
-            timer_ticks = 200;  // its 4 s are up
+            let_go_in_time = timer_ticks >= 100;
+            // far less than the 6 s left of the first splash, far more than its fade needs
+            second_shown = wait_until(second_splash, std::chrono::seconds(4));
+            if (second_shown) {
+               std::this_thread::sleep_for(milliseconds(1000));
+               second_stayed = !done;
+            }
+            // Their time is up, whichever is shown: the clock, which nothing else raises here, is
+            // raised again until both have ended.
+            wait_until([&] {
+               timer_ticks = 400;
+               return done.load();
+            });
          });
          timer_ticks = 0;
          run_splashes();
