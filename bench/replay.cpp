@@ -54,8 +54,10 @@ struct Scratch {
    }
 };
 
-// Starts a recorded game as the title does, with effects on, so that they draw their numbers.
-void start_recorded_game()
+// A restless player's game (who dies early; the game runs on behind its game-over sprite, the
+// most crowded a game gets), started as the title starts one, with effects on so that they draw
+// their numbers, and recorded, for an hour.
+void play_recorded_hour(RestlessKeys &keys)
 {
    end_game();
    seed_random(7);
@@ -64,22 +66,21 @@ void start_recorded_game()
    new_game();
    start_level();
    set_game_state(PLAY);
+   while (game_ticks < HOUR_TICKS) {
+      keys.step();
+      play_update();
+   }
 }
 
-// An hour of a restless player's game (who dies early; the game runs on behind its game-over
-// sprite, the most crowded a game gets), recorded by the game and read back from its file.
+// The hour's game, kept by the game and read back from its file.
 const Replay &an_hour()
 {
    static Replay hour;
    if (!hour.ticks.empty())
       return hour;
    Scratch scratch;
-   start_recorded_game();
    RestlessKeys keys(11);
-   while (game_ticks < HOUR_TICKS) {
-      keys.step();
-      play_update();
-   }
+   play_recorded_hour(keys);
    RestlessKeys::release();
    finish_game(ENDED_FROM_OUTSIDE);
    record_replays = 0;
@@ -94,12 +95,8 @@ const Replay &an_hour()
 void BM_RecordTick(benchmark::State &state)
 {
    Scratch scratch;
-   start_recorded_game();
    RestlessKeys keys(11);
-   while (game_ticks < HOUR_TICKS) {
-      keys.step();
-      play_update();
-   }
+   play_recorded_hour(keys);
    if (!state.range(0))
       finish_recording(ENDED_FROM_OUTSIDE);
    std::clock_t spent = 0;

@@ -247,13 +247,21 @@ bool frame_shows(GifFileType *gif, int index, BITMAP *picture, int scale)
    return true;
 }
 
-const std::string GOLDEN = std::string(MIREFEN_SOURCE_DIR) + "/tests/data/replays/";
-
-TEST_F(Playback, AGifShowsTheGamesOwnPicturesOfTheTicksAskedFor)
+// A golden replay (tests/data/replays), read.
+Replay golden(const char *name)
 {
    Replay replay;
    std::string problem;
-   ASSERT_TRUE(read_replay(GOLDEN + "short_death.mfr", replay, problem)) << problem;
+   EXPECT_TRUE(
+      read_replay(std::string(MIREFEN_SOURCE_DIR) + "/tests/data/replays/" + name, replay, problem))
+      << problem;
+   return replay;
+}
+
+TEST_F(Playback, AGifShowsTheGamesOwnPicturesOfTheTicksAskedFor)
+{
+   const Replay replay = golden("short_death.mfr");
+   std::string problem;
    ReplayChoice choice;
    choice.gif = "from_3_to_5.gif";
    choice.from = 3;
@@ -277,9 +285,8 @@ TEST_F(Playback, AGifShowsTheGamesOwnPicturesOfTheTicksAskedFor)
 // By default the last ten seconds; a game left at its last tick has no picture of that tick.
 TEST_F(Playback, AGifIsTheLastTenSecondsByDefaultAndScales)
 {
-   Replay replay;
+   const Replay replay = golden("short_death.mfr");
    std::string problem;
-   ASSERT_TRUE(read_replay(GOLDEN + "short_death.mfr", replay, problem)) << problem;
    ASSERT_EQ(replay.ending, ENDED_AT_GAME_OVER);
    const int last = static_cast<int>(replay.ticks.size());
    ReplayChoice choice;
