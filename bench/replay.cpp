@@ -76,7 +76,7 @@ void play_recorded_hour(RestlessKeys &keys)
 const Replay &an_hour()
 {
    static Replay hour;
-   if (!hour.ticks.empty())
+   if (!hour.input.empty())
       return hour;
    Scratch scratch;
    RestlessKeys keys(11);
@@ -132,8 +132,9 @@ void BM_CheckAnHour(benchmark::State &state)
    std::fclose(out);
    if (!same)
       state.SkipWithError("the hour did not play back the same");
-   state.counters["ticks_per_s"] = hour.ticks.size() * state.iterations() / seconds(spent);
-   state.counters["ticks"] = static_cast<double>(hour.ticks.size());
+   const double ticks = static_cast<double>(ticks_in(hour.input));
+   state.counters["ticks_per_s"] = ticks * state.iterations() / seconds(spent);
+   state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_CheckAnHour)->Iterations(1)->Unit(benchmark::kSecond);
 
