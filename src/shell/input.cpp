@@ -345,14 +345,6 @@ void wait_keys_up(std::initializer_list<int> scancodes)
    }
 }
 
-size_t ticks_in(const std::vector<InputRun> &input)
-{
-   size_t ticks = 0;
-   for (const InputRun &run : input)
-      ticks += run.count;
-   return ticks;
-}
-
 // The next recorded tick, as the devices would have given it; nothing past the last.
 static void hand_out_recorded_tick()
 {

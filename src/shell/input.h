@@ -96,7 +96,13 @@ struct InputRun {
 };
 
 // The ticks that the runs hold.
-size_t ticks_in(const std::vector<InputRun> &input);
+inline size_t ticks_in(const std::vector<InputRun> &input)
+{
+   size_t ticks = 0;
+   for (const InputRun &run : input)
+      ticks += run.count;
+   return ticks;
+}
 
 // The bit of InputRun::held that stands for the game's key: LEFT, RIGHT, UP, DOWN, ESC and SPACE,
 // the keys play reads held; 0 for any other key, which reads as the devices hold it.
