@@ -320,7 +320,6 @@ void flush_keys()
       return;  // the devices are the watcher's
    while (keypressed())
       readkey();
-   presses.clear();
    for (int scancode = 0; scancode < KEY_MAX; scancode++)
       held_before[scancode] = key[scancode] != 0;
    for (int control = 0; control < PAD_CONTROLS; control++)
@@ -352,9 +351,9 @@ static void hand_out_recorded_tick()
    if (playback_run < playback->size()) {
       const InputRun &run = (*playback)[playback_run];
       tick_held = run.held;
-      for (unsigned char game_key : tick_of_run == 0 ? run.presses : std::vector<unsigned char>())
+      for (size_t i = 0; tick_of_run == 0 && i < run.presses.size(); i++)
          if (presses.size() < MOST_PRESSES)
-            presses.push_back(game_key);
+            presses.push_back(run.presses[i]);
       if (++tick_of_run >= run.count) {
          playback_run++;
          tick_of_run = 0;

@@ -62,7 +62,8 @@ void set_input_place(int place);
 void poll_input();
 
 // Whether the game's key is held: by itself, by the action's extra key, or by the pad here. During
-// a tick of play the keys a tick reads (TICK_KEYS) answer as they were at its start.
+// a tick of play the keys play reads held (see tick_key_bit) answer as they were at its start;
+// playing back, as the recording has them.
 bool key_held(int scancode);
 
 // True when a press is waiting to be read.

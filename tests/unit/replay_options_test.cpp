@@ -111,7 +111,7 @@ TEST(ReplayOptions, WhatDoesNotGoTogetherIsSaidAndNothingIsChosen)
    }
 }
 
-// Off in the build tree, whose files stay as the design has them; the file and the command line
+// Off in the build tree, whose files stay as they always were; the file and the command line
 // choose as for every preference.
 TEST(ReplayOptions, RecordingIsAPreference)
 {
