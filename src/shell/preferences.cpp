@@ -261,17 +261,19 @@ static bool is_text(const std::string &line)
    return true;
 }
 
-// Reads at most MOST_BYTES of the file; false when there is no file to read.
+// Reads at most MOST_BYTES of the file; false when there is nothing to read, which is logged
+// unless there is no file at all.
 static bool read_file(const char *path, std::string &text, bool &cut)
 {
-   FILE *f = std::fopen(path, "rb");
-   if (!f)
+   std::string problem;
+   if (!read_regular_file(path, MOST_BYTES + 1, text, problem)) {
+      if (!problem.empty())
+         log_message("  *** %s skipped, %s", path, problem.c_str());
       return false;
-   std::vector<char> bytes(MOST_BYTES + 1);
-   const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-   std::fclose(f);
-   cut = got > MOST_BYTES;
-   text.assign(bytes.data(), cut ? MOST_BYTES : got);
+   }
+   cut = text.size() > MOST_BYTES;
+   if (cut)
+      text.resize(MOST_BYTES);
    return true;
 }
 
@@ -315,27 +317,28 @@ static std::string check_line(const std::string &raw, Checked &checked)
    const std::string name = lower(trimmed(line.substr(0, equals)));
    const std::string value = trimmed(line.substr(equals + 1));
    const std::string full = checked.section + "." + name;
+   const bool is_key = checked.section == KEYS_SECTION;
+   const Preference *p = is_key ? nullptr : preference_for(checked.section, name);
+   if (is_key && action_from_name(name) < 0)
+      return "no action is called '" + name + "'";
+   if (!is_key && !p)
+      return "no setting is called " + full;
    for (const std::string &seen : checked.seen)
       if (seen == full)
          return full + " is set already";
+   // Set from here on, even when its value is refused below: which of two lines for one name
+   // counts must not hang on whether the first happens to be good.
+   checked.seen.push_back(full);
    int v;
-   if (checked.section == KEYS_SECTION) {
-      const int action = action_from_name(name);
+   if (is_key) {
       std::string problem;
-      if (action < 0)
-         return "no action is called '" + name + "'";
       if (!read_key(value, v))
          return "no key is called '" + value + "'";
-      if (!bind_extra_key(action, v, problem))  // tried now, so that a later line sees it
+      if (!bind_extra_key(action_from_name(name), v, problem))  // now, so a later line sees it
          return problem;
-   } else {
-      const Preference *p = preference_for(checked.section, name);
-      if (!p)
-         return "no setting is called " + full;
-      if (!p->read(lower(value), v))
-         return full + " takes " + p->values + ", not '" + value + "'";
+   } else if (!p->read(lower(value), v)) {
+      return full + " takes " + p->values + ", not '" + value + "'";
    }
-   checked.seen.push_back(full);
    checked.text += name + " = " + value + "\n";
    return "";
 }

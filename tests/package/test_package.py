@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 from demo_session import play_session
 from harness import Game, VirtualDisplay, game_environment, message_box_standin
@@ -83,9 +84,21 @@ class Package(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def desktop_entry(self):
-        lines = self.desktop.read_text().splitlines()
-        return dict(line.split("=", 1) for line in lines if "=" in line)
+    def desktop_entry(self, group="Desktop Entry"):
+        """The keys of one group of the desktop entry."""
+        entry, current = {}, None
+        for line in self.desktop.read_text().splitlines():
+            if line.startswith("["):
+                current = line.strip("[]")
+            elif "=" in line and current == group:
+                key, value = line.split("=", 1)
+                entry[key] = value
+        return entry
+
+    def test_the_menu_offers_the_best_run(self):
+        self.assertEqual(self.desktop_entry()["Actions"], "watch-best;")
+        action = self.desktop_entry("Desktop Action watch-best")
+        self.assertEqual(action, {"Name": "Watch the best run", "Exec": "mirefen --replay best"})
 
     def test_lintian_finds_no_error_and_only_the_warnings_the_readme_explains(self):
         result = run("lintian", "--display-info", self.deb)
@@ -108,6 +121,16 @@ class Package(unittest.TestCase):
         self.assertIn("<launchable type=\"desktop-id\">%s</launchable>" % self.desktop.name,
                       metainfo[0].read_text())
 
+    def test_package_and_metainfo_say_that_pads_play_too(self):
+        description = run("dpkg-deb", "--field", self.deb, "Description").stdout
+        metainfo = next((self.root / "usr/share/metainfo").glob("*.metainfo.xml"))
+        component = ElementTree.parse(metainfo).getroot()
+        about = " ".join(p.text for p in component.iter("p"))
+        for text in (description, about):
+            self.assertNotIn("alone", text)
+            self.assertRegex(" ".join(text.split()), r"keyboard or a game pad")
+        self.assertEqual(sorted(c.text for c in component.iter("control")), ["gamepad", "keyboard"])
+
     def test_package_holds_the_game_where_debian_games_go(self):
         self.assertTrue(os.access(self.root / "usr/games/mirefen", os.X_OK))
         for archive in ("gfx.dat", "sfx.dat"):
@@ -121,7 +144,7 @@ class Package(unittest.TestCase):
             self.assertTrue((self.root / path).is_file(), path)
         # Read from the program by dpkg-shlibdeps: a package without them would install broken.
         depends = run("dpkg-deb", "--field", self.deb, "Depends").stdout
-        for library in ("liballegro4.4", "libvorbisfile3", "libc6"):
+        for library in ("liballegro4.4", "libvorbisfile3", "libgif7", "libc6"):
             self.assertIn(library, depends)
 
     def test_preferences_come_from_the_config_folder_over_the_installed_defaults(self):
@@ -183,6 +206,21 @@ class Package(unittest.TestCase):
         self.assertEqual(len(settings or b""), 16)
         self.assertEqual(shots, ["mirefen_000.bmp", "mirefen_001.bmp"])
         self.assertTrue((user_folder / "log.txt").is_file())
+
+        # Installed, every game is recorded; the session's plays back the same, found by its
+        # name in the folder, and checking it writes nothing.
+        replays = user_folder / "replays"
+        self.assertEqual(sorted(p.name for p in replays.iterdir()), ["best.mfr", "last.mfr"])
+        self.assertEqual(stat.S_IMODE(replays.stat().st_mode), 0o700)
+        folder_before = snapshot(user_folder)
+        env = dict(os.environ, XDG_DATA_HOME=str(data_home), HOME=str(self.scratch))
+        env.pop("DISPLAY", None)
+        checked = subprocess.run([program, "--replay", "last", "--check"], cwd=start, env=env,
+                                 capture_output=True, text=True, timeout=120)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertIn("every checkpoint matched", checked.stdout)
+        self.assertEqual(snapshot(user_folder), folder_before)
+        self.assertEqual(list(start.iterdir()), [])
 
         # A second start reads the high score from the folder and keeps it: seeded well above
         # what a short game can reach, it must be there again after the run.
@@ -317,6 +355,10 @@ class BadPlaces(unittest.TestCase):
         (data_home / "mirefen" / "fh.dat").write_bytes(self.GOOD)
         run, shown, left = self.start(self.scratch, root=root, XDG_DATA_HOME=data_home)
         self.assertEqual(run.returncode, 255, run.stderr)
+        # the path as a player would look for it, with no ".." in it
+        said = [line for line in run.stderr.splitlines() if line.startswith("mirefen: ")]
+        self.assertEqual(said, ["mirefen: %s/usr/share/games/mirefen/sfx.dat: No such file or "
+                                "directory" % root])
         self.assertEqual(shown, ["Mirefen:\nFailed to load data.\n",
                                  "Mirefen:\nFailed to init game.\n"])
         self.assertEqual(left, [])

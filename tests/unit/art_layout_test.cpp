@@ -1,10 +1,13 @@
 // art_layout_test.cpp -- the pictures of the built graphics archive where the game draws them:
 // ground tiles that leave the tile above alone, the bonus banner and game-over sprite centred on
-// the map, clear of the HUD, the HUD clear of the map, and the pause texts on the map.
+// the map, clear of the HUD, the game-over letters each one shape, the HUD clear of the map, and
+// the pause texts on the map.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include <vector>
+#include "cielab.h"
 #include "gfx_data.h"
 #include "play/game.h"
 #include "play/pause.h"
@@ -108,6 +111,41 @@ TEST_F(ArtLayout, GameOverSpriteCentresOnTheMap)
    opaque_columns(&first, &last);
    EXPECT_LT(last, MAP_W);
    EXPECT_NEAR((first + last) / 2.0, MAP_W / 2.0, 2.0) << first << ".." << last;
+}
+
+// The letters of "GAME OVER" stand bright on a dark plate in a dark outline. A letter whose
+// strokes meet only at their corners breaks up into blocks with the dark showing between them,
+// and reads as pieces: every letter is one shape, edge to edge (its drips hang from it).
+TEST_F(ArtLayout, GameOverLettersAreEachOneShape)
+{
+   const double LETTER_LIGHTNESS = 32.0;  // the plate, its rim and the outlines are darker
+   const int LETTERS = 8;
+   BITMAP *bmp = picture(GFX_GAME_OVER);
+   const RGB *pal = static_cast<const RGB *>(data[GFX_GAME_PAL].dat);
+   auto letter = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < bmp->w && y < bmp->h && getpixel(bmp, x, y) != 0 &&
+             lab_of(pal[getpixel(bmp, x, y)]).l > LETTER_LIGHTNESS;
+   };
+   std::vector<bool> seen(bmp->w * bmp->h, false);
+   int shapes = 0;
+   for (int y = 0; y < bmp->h; y++)
+      for (int x = 0; x < bmp->w; x++) {
+         if (!letter(x, y) || seen[y * bmp->w + x])
+            continue;
+         shapes++;
+         std::vector<std::pair<int, int>> todo = {{x, y}};
+         seen[y * bmp->w + x] = true;
+         while (!todo.empty()) {
+            auto [px, py] = todo.back();
+            todo.pop_back();
+            for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+               if (letter(nx, ny) && !seen[ny * bmp->w + nx]) {
+                  seen[ny * bmp->w + nx] = true;
+                  todo.push_back({nx, ny});
+               }
+         }
+      }
+   EXPECT_EQ(shapes, LETTERS) << "pieces of the letters, side by side or one above the other";
 }
 
 // The HUD panel is drawn over the map's right edge, after the actors: anything of it left of the

@@ -2,9 +2,13 @@
 // logged and skipped, and the command line over it.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "scratch_dir.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
@@ -165,24 +169,31 @@ TEST_F(Preferences, TheCommandLineWinsOverTheFileForOneRun)
    EXPECT_EQ(c.keys[ACTION_RIGHT], KEY_D);
 }
 
-// Each bad line is logged with its number and text and left out; the lines around it still count.
+// Each bad line is logged with its number and text and left out; the lines around it still count,
+// but for one that sets the same name again.
 TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
 {
    const std::string LONG_LINE = "# " + std::string(199, 'x');
+   const char *SET_TWICE = "display.rest is set already";
    struct Case {
       const char *line;
       const char *why;
+      int rest;          // after the line below it, "rest = yes"
+      const char *then;  // why that line was skipped, if it was
    } cases[] = {
-      {"colour = green", "no setting is called display.colour"},
-      {"scale = 9", "display.scale takes a whole number from 1 to 8, or auto, not '9'"},
-      {"scale = 3 # three", "takes a whole number from 1 to 8, or auto, not '3 # three'"},
-      {"rest = maybe", "display.rest takes yes or no, not 'maybe'"},
-      {"fullscreen", "not a setting (name = value)"},
-      {"fullscreen = 640x480", "display.fullscreen is set already"},
-      {"[sound]", "no section is called [sound]"},  // the lines in it are left out with it
-      {"[display", "a section's name ends with ]"},
-      {LONG_LINE.c_str(), "longer than 200 characters"},
-      {"rest = \x01yes", "not text"},
+      {"colour = green", "no setting is called display.colour", 1, nullptr},
+      {"scale = 9", "display.scale takes a whole number from 1 to 8, or auto, not '9'", 1, nullptr},
+      {"scale = 3 # three",
+       "display.scale takes a whole number from 1 to 8, or auto, not '3 # three'", 1, nullptr},
+      // set once, though not to a value it takes: a second line for it is one too many
+      {"rest = maybe", "display.rest takes yes or no, not 'maybe'", 0, SET_TWICE},
+      {"rest = no", nullptr, 0, SET_TWICE},
+      {"fullscreen", "not a setting (name = value)", 1, nullptr},
+      {"fullscreen = 640x480", "display.fullscreen is set already", 1, nullptr},
+      {"[sound]", "no section is called [sound]", 0, nullptr},  // its lines are left out with it
+      {"[display", "a section's name ends with ]", 1, nullptr},
+      {LONG_LINE.c_str(), "longer than 200 characters", 1, nullptr},
+      {"rest = \x01yes", "not text", 1, nullptr},
    };
    for (const Case &c : cases) {
       SCOPED_TRACE(c.line);
@@ -190,11 +201,18 @@ TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
       std::remove("log.txt");
       const Chosen loaded = load();
       EXPECT_EQ(loaded.fullscreen, 1);
-      EXPECT_EQ(loaded.rest, std::string(c.line) == "[sound]" ? 0 : 1);
+      EXPECT_EQ(loaded.rest, c.rest);
+      std::vector<std::string> expected;
+      if (c.why)
+         expected.push_back(std::string("line 3 skipped, ") + c.why);
+      if (c.then)
+         expected.push_back(std::string("line 4 skipped, ") + c.then);
       const std::vector<std::string> skipped = skipped_lines();
-      ASSERT_EQ(skipped.size(), 1u);
-      EXPECT_EQ(skipped[0].find("  *** mirefen.cfg line 3 skipped, "), 0u) << skipped[0];
-      EXPECT_NE(skipped[0].find(c.why), std::string::npos) << skipped[0];
+      ASSERT_EQ(skipped.size(), expected.size());
+      for (size_t i = 0; i < skipped.size(); i++) {
+         EXPECT_EQ(skipped[i].find("  *** mirefen.cfg line "), 0u) << skipped[i];
+         EXPECT_NE(skipped[i].find(expected[i]), std::string::npos) << skipped[i];
+      }
    }
 }
 
@@ -242,6 +260,79 @@ TEST_F(Preferences, AKeyMeansOneThing)
              std::string::npos);
    EXPECT_NE(skipped[2].find("line 5 skipped, no key is called 'NOSUCHKEY'"), std::string::npos);
    EXPECT_NE(skipped[3].find("line 6 skipped, no action is called 'jump'"), std::string::npos);
+}
+
+// "none" is no key at all: every action without an extra key has it, and it never clashes.
+// A name is set once, whether or not its first line was good.
+TEST_F(Preferences, NoneIsNoKeyAndAnActionIsSetOnce)
+{
+   write("[keys]\n"
+         "right = none\n"
+         "back = none\n"
+         "back = B\n"   // set twice
+         "up = DOWN\n"  // down's own key
+         "up = W\n"     // set twice, though the first was refused
+         "left = A\n"
+         "down = none\n");  // after an extra key of left's
+   const Chosen c = load();
+   EXPECT_EQ(c, with_keys(DEFAULTS, {{ACTION_LEFT, KEY_A}}));
+   const std::vector<std::string> skipped = skipped_lines();
+   ASSERT_EQ(skipped.size(), 3u);
+   EXPECT_NE(skipped[0].find("line 4 skipped, keys.back is set already"), std::string::npos)
+      << skipped[0];
+   EXPECT_NE(skipped[1].find("line 5 skipped, DOWN is already the key for down"), std::string::npos)
+      << skipped[1];
+   EXPECT_NE(skipped[2].find("line 6 skipped, keys.up is set already"), std::string::npos)
+      << skipped[2];
+}
+
+// A file that is not a regular file is never read, and never waited on: a FIFO with no writer
+// would hold up the start for good. One that cannot be opened is told of with the reason.
+TEST_F(Preferences, OnlyARegularFileIsRead)
+{
+   struct Case {
+      const char *what;
+      void (*make)();
+      const char *why;
+   } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("mirefen.cfg", 0600), 0); }, "skipped, not a regular file"},
+      {"a device that never ends", [] { ASSERT_EQ(symlink("/dev/zero", "mirefen.cfg"), 0); },
+       "skipped, not a regular file"},
+      {"a folder", [] { ASSERT_EQ(mkdir("mirefen.cfg", 0700), 0); }, "skipped, not a regular file"},
+      {"a link to itself", [] { ASSERT_EQ(symlink("mirefen.cfg", "mirefen.cfg"), 0); },
+       "skipped, cannot be read: Too many levels of symbolic links"},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      std::filesystem::remove_all("mirefen.cfg");
+      std::remove("log.txt");
+      c.make();
+      alarm(10);  // a wait on the FIFO ends this test here, not at the suite's time limit
+      EXPECT_EQ(load(), DEFAULTS);
+      alarm(0);
+      EXPECT_EQ(read_text("log.txt"), std::string("  *** mirefen.cfg ") + c.why + "\n");
+   }
+}
+
+// Root reads a file of mode 000 all the same, so that case is played by another user.
+TEST_F(Preferences, AFileThatCannotBeReadIsToldOfWithTheReason)
+{
+   write("[display]\nscale = 3\n");
+   ASSERT_EQ(chmod("mirefen.cfg", 0), 0);
+   ASSERT_EQ(chmod(".", 0777), 0);  // so that another user may write the log here
+   const pid_t child = fork();
+   ASSERT_GE(child, 0);
+   if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+         _exit(2);
+      load_preferences("mirefen.cfg");
+      _exit(display_scale == DEFAULT_SCALE ? 0 : 1);
+   }
+   int status = 0;
+   ASSERT_EQ(waitpid(child, &status, 0), child);
+   EXPECT_EQ(status, 0) << "the defaults, not the file's scale";
+   EXPECT_EQ(read_text("log.txt"),
+             "  *** mirefen.cfg skipped, cannot be read: Permission denied\n");
 }
 
 // Files no one would write: each loads what it can, logs what it skipped, and never crashes.
