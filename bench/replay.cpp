@@ -54,8 +54,10 @@ struct Scratch {
    }
 };
 
-// Starts a recorded game as the title does, with effects on, so that they draw their numbers.
-void start_recorded_game()
+// A restless player's game (who dies early; the game runs on behind its game-over sprite, the
+// most crowded a game gets), started as the title starts one, with effects on so that they draw
+// their numbers, and recorded, for an hour.
+void play_recorded_hour(RestlessKeys &keys)
 {
    end_game();
    seed_random(7);
@@ -64,22 +66,21 @@ void start_recorded_game()
    new_game();
    start_level();
    set_game_state(PLAY);
-}
-
-// An hour of a restless player's game (who dies early; the game runs on behind its game-over
-// sprite, the most crowded a game gets), recorded by the game and read back from its file.
-const Replay &an_hour()
-{
-   static Replay hour;
-   if (!hour.ticks.empty())
-      return hour;
-   Scratch scratch;
-   start_recorded_game();
-   RestlessKeys keys(11);
    while (game_ticks < HOUR_TICKS) {
       keys.step();
       play_update();
    }
+}
+
+// The hour's game, kept by the game and read back from its file.
+const Replay &an_hour()
+{
+   static Replay hour;
+   if (!hour.input.empty())
+      return hour;
+   Scratch scratch;
+   RestlessKeys keys(11);
+   play_recorded_hour(keys);
    RestlessKeys::release();
    finish_game(ENDED_FROM_OUTSIDE);
    record_replays = 0;
@@ -94,12 +95,8 @@ const Replay &an_hour()
 void BM_RecordTick(benchmark::State &state)
 {
    Scratch scratch;
-   start_recorded_game();
    RestlessKeys keys(11);
-   while (game_ticks < HOUR_TICKS) {
-      keys.step();
-      play_update();
-   }
+   play_recorded_hour(keys);
    if (!state.range(0))
       finish_recording(ENDED_FROM_OUTSIDE);
    std::clock_t spent = 0;
@@ -135,8 +132,9 @@ void BM_CheckAnHour(benchmark::State &state)
    std::fclose(out);
    if (!same)
       state.SkipWithError("the hour did not play back the same");
-   state.counters["ticks_per_s"] = hour.ticks.size() * state.iterations() / seconds(spent);
-   state.counters["ticks"] = static_cast<double>(hour.ticks.size());
+   const double ticks = static_cast<double>(ticks_in(hour.input));
+   state.counters["ticks_per_s"] = ticks * state.iterations() / seconds(spent);
+   state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_CheckAnHour)->Iterations(1)->Unit(benchmark::kSecond);
 

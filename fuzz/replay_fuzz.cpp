@@ -12,11 +12,12 @@ static bool same_game(const Replay &a, const Replay &b)
    if (a.version != b.version || a.seed != b.seed || a.draws_before != b.draws_before ||
        a.sound_volume != b.sound_volume || a.music_volume != b.music_volume ||
        a.best_before != b.best_before || a.final_score != b.final_score || a.ending != b.ending ||
-       a.date != b.date || a.ticks.size() != b.ticks.size() ||
+       a.date != b.date || a.input.size() != b.input.size() ||
        a.checkpoints.size() != b.checkpoints.size())
       return false;
-   for (size_t i = 0; i < a.ticks.size(); i++)
-      if (a.ticks[i].held != b.ticks[i].held || a.ticks[i].presses != b.ticks[i].presses)
+   for (size_t i = 0; i < a.input.size(); i++)
+      if (a.input[i].held != b.input[i].held || a.input[i].count != b.input[i].count ||
+          a.input[i].presses != b.input[i].presses)
          return false;
    for (size_t i = 0; i < a.checkpoints.size(); i++) {
       const Checkpoint &x = a.checkpoints[i], &y = b.checkpoints[i];

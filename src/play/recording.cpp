@@ -30,7 +30,7 @@ void start_recording()
    recording.music_volume = music_volume;
    recording.best_before = high_score;
    recording.date = static_cast<long long>(std::time(nullptr));
-   record_input(&recording.ticks);
+   record_input(&recording.input);
 }
 
 // A value's fingerprint, folded to a byte.
@@ -120,7 +120,7 @@ void start_playback(const Replay &replay)
    sound_volume = replay.sound_volume;
    music_volume = replay.music_volume;
    high_score = replay.best_before;
-   play_back_input(&replay.ticks);
+   play_back_input(&replay.input);
 }
 
 void stop_playback()

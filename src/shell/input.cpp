@@ -59,15 +59,16 @@ static bool held_before[KEY_MAX];
 static int input_place = IN_SPLASH;
 
 // --- A tick of play (see begin_input_tick) ---
-// The keys play reads held, in the order of TickInput's bits.
+// The keys play reads held, in the order of InputRun's bits.
 static const int TICK_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_ESC, KEY_SPACE};
 static bool in_tick = false;
 static unsigned char tick_held = 0;  // the tick keys' bits, as the tick began
-static std::vector<TickInput> *recording = nullptr;
+static std::vector<InputRun> *recording = nullptr;
 static std::vector<unsigned char> presses_between_ticks;  // recording: they go with the next tick
-static const std::vector<TickInput> *playback = nullptr;
+static const std::vector<InputRun> *playback = nullptr;
 static size_t played_back = 0;
-static std::deque<int> watcher_presses;  // playing back, the devices' presses go here
+static size_t playback_run = 0, tick_of_run = 0;  // where the playback stands in its runs
+static std::deque<int> watcher_presses;           // playing back, the devices' presses go here
 
 // What each pad control stands for in each place, as the game's key (0: nothing there).
 static const int PAD_MEANING[][PAD_CONTROLS] = {
@@ -196,6 +197,17 @@ static int as_game_key(int scancode)
    return scancode;
 }
 
+// A press in the middle of a tick: the tick has a run of its own, for the press goes with it.
+static void record_press_in_tick(unsigned char game_key)
+{
+   if (recording->back().count > 1) {
+      const unsigned char held = recording->back().held;
+      recording->back().count--;
+      recording->push_back({held, 1, {}});
+   }
+   recording->back().presses.push_back(game_key);
+}
+
 // Recording, a press goes with the tick it came in, or with the next one when it came between two.
 static void add_press(int game_key)
 {
@@ -207,8 +219,10 @@ static void add_press(int game_key)
    if (presses.size() >= MOST_PRESSES)
       return;
    presses.push_back(game_key);
-   if (recording)
-      (in_tick ? recording->back().presses : presses_between_ticks).push_back(game_key);
+   if (recording && in_tick)
+      record_press_in_tick(static_cast<unsigned char>(game_key));
+   else if (recording)
+      presses_between_ticks.push_back(static_cast<unsigned char>(game_key));
 }
 
 // The library's clear_keybuf() guards its buffer with a plain counter that the keyboard thread
@@ -333,7 +347,6 @@ void flush_keys()
       return;  // the devices are the watcher's
    while (keypressed())
       readkey();
-   presses.clear();
    for (int scancode = 0; scancode < KEY_MAX; scancode++)
       held_before[scancode] = key[scancode] != 0;
    for (int control = 0; control < PAD_CONTROLS; control++)
@@ -362,12 +375,16 @@ void wait_keys_up(std::initializer_list<int> scancodes)
 static void hand_out_recorded_tick()
 {
    tick_held = 0;
-   if (played_back < playback->size()) {
-      const TickInput &tick = (*playback)[played_back];
-      tick_held = tick.held;
-      for (unsigned char game_key : tick.presses)
+   if (playback_run < playback->size()) {
+      const InputRun &run = (*playback)[playback_run];
+      tick_held = run.held;
+      for (size_t i = 0; tick_of_run == 0 && i < run.presses.size(); i++)
          if (presses.size() < MOST_PRESSES)
-            presses.push_back(game_key);
+            presses.push_back(run.presses[i]);
+      if (++tick_of_run >= run.count) {
+         playback_run++;
+         tick_of_run = 0;
+      }
    }
    played_back++;
 }
@@ -384,7 +401,11 @@ void begin_input_tick()
       if (device_key_held(key_of_tick))
          tick_held |= tick_key_bit(key_of_tick);
    if (recording) {
-      recording->push_back({tick_held, presses_between_ticks});
+      if (presses_between_ticks.empty() && !recording->empty() &&
+          recording->back().held == tick_held)
+         recording->back().count++;
+      else
+         recording->push_back({tick_held, 1, presses_between_ticks});
       presses_between_ticks.clear();
    }
 }
@@ -394,16 +415,17 @@ void end_input_tick()
    in_tick = false;
 }
 
-void record_input(std::vector<TickInput> *ticks)
+void record_input(std::vector<InputRun> *input)
 {
-   recording = ticks;
+   recording = input;
    presses_between_ticks.clear();
 }
 
-void play_back_input(const std::vector<TickInput> *ticks)
+void play_back_input(const std::vector<InputRun> *input)
 {
-   playback = ticks;
+   playback = input;
    played_back = 0;
+   playback_run = tick_of_run = 0;
    tick_held = 0;
    presses.clear();
    watcher_presses.clear();

@@ -67,7 +67,8 @@ void set_input_place(int place);
 void poll_input();
 
 // Whether the game's key is held: by itself, by the action's extra key, or by the pad here. During
-// a tick of play the keys a tick reads (TICK_KEYS) answer as they were at its start.
+// a tick of play the keys play reads held (see tick_key_bit) answer as they were at its start;
+// playing back, as the recording has them.
 bool key_held(int scancode);
 
 // Whether the last press came from a pad rather than the keyboard.
@@ -93,14 +94,26 @@ void wait_keys_up(std::initializer_list<int> scancodes);
 
 // --- A tick of play: what it read, recorded and played back ---
 
-// What the game read from the devices in one tick of play, in the game's own keys whatever the
-// device: the keys it found held, and the presses that reached it, in the order they came.
-struct TickInput {
+// What the game read from the devices in ticks of play, in the game's own keys whatever the
+// device: ticks in a row that found the same keys held, and the presses that reached the first of
+// them, in the order they came. A game's input is a list of runs, so that a game left paused for
+// hours takes no more room than a minute of it.
+struct InputRun {
    unsigned char held;                  // the keys' bits (tick_key_bit)
-   std::vector<unsigned char> presses;  // the game's keys
+   unsigned count;                      // ticks in the run, at least 1
+   std::vector<unsigned char> presses;  // the game's keys, reaching the run's first tick
 };
 
-// The bit of TickInput::held that stands for the game's key: LEFT, RIGHT, UP, DOWN, ESC and SPACE,
+// The ticks that the runs hold.
+inline size_t ticks_in(const std::vector<InputRun> &input)
+{
+   size_t ticks = 0;
+   for (const InputRun &run : input)
+      ticks += run.count;
+   return ticks;
+}
+
+// The bit of InputRun::held that stands for the game's key: LEFT, RIGHT, UP, DOWN, ESC and SPACE,
 // the keys play reads held; 0 for any other key, which reads as the devices hold it.
 int tick_key_bit(int scancode);
 
@@ -110,13 +123,13 @@ int tick_key_bit(int scancode);
 void begin_input_tick();
 void end_input_tick();
 
-// Keeps every tick from now on at the end of `ticks`, each with the presses that reached the
-// game since the last one; null stops.
-void record_input(std::vector<TickInput> *ticks);
+// Keeps every tick from now on at the end of `input`, with the presses that reached the game since
+// the tick before; null stops.
+void record_input(std::vector<InputRun> *input);
 
-// From now on the game reads `ticks`, one a tick, and never the devices, which are left to the
-// person watching; null stops. Past the last tick nothing is held or pressed.
-void play_back_input(const std::vector<TickInput> *ticks);
+// From now on the game reads the ticks of `input`, one a tick, and never the devices, which are
+// left to the person watching; null stops. Past the last tick nothing is held or pressed.
+void play_back_input(const std::vector<InputRun> *input);
 
 // Ticks begun since the playback started.
 size_t ticks_played_back();

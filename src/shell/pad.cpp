@@ -21,6 +21,7 @@ struct Pad {
    bool x_trusted, y_trusted;
    double x = 0, y = 0;               // the stick, as of the last event or pump...
    bool pointing[PAD_DOWN + 1] = {};  // ...and the directions it gave
+   bool pushed[PAD_CONTROLS] = {};    // its buttons, as of the last event or pump
 };
 
 // The buttons the game reads, by the control they are.
@@ -166,8 +167,10 @@ static void read_pad(Pad &pad, bool down[PAD_CONTROLS])
    read_stick(pad, pad.x, pad.y, now);
    for (int d = 0; d <= PAD_DOWN; d++)
       pad.pointing[d] = now[d];
-   for (const Button &b : BUTTONS)
-      now[b.control] = now[b.control] || button(pad, b.button);
+   for (const Button &b : BUTTONS) {
+      pad.pushed[b.control] = button(pad, b.button);
+      now[b.control] = now[b.control] || pad.pushed[b.control];
+   }
    for (int control = 0; control < PAD_CONTROLS; control++)
       down[control] = down[control] || now[control];
 }
@@ -203,6 +206,18 @@ static void move_stick(Pad &pad, SDL_GameControllerAxis which, Sint16 value)
    }
 }
 
+// A button between two pumps. A press is a button going down from up as the pad last stood: an
+// event that comes after a pump has already found the button down is not a second one.
+static void push_button(Pad &pad, Uint8 which, bool down)
+{
+   for (const Button &b : BUTTONS)
+      if (b.button == which) {
+         if (down && !pad.pushed[b.control])
+            press(b.control);
+         pad.pushed[b.control] = down;
+      }
+}
+
 // A press let go again before this pump shows only in SDL's events: it counts as held for this
 // one pump, so that the step reading it sees a press shorter than a step.
 static void take_event(const SDL_Event &event)
@@ -211,10 +226,9 @@ static void take_event(const SDL_Event &event)
       add_pad(event.cdevice.which);
    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
       remove_pad(event.cdevice.which);
-   } else if (event.type == SDL_CONTROLLERBUTTONDOWN && pad_with_id(event.cbutton.which)) {
-      for (const Button &b : BUTTONS)
-         if (b.button == event.cbutton.button)
-            press(b.control);
+   } else if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+      if (Pad *pad = pad_with_id(event.cbutton.which))
+         push_button(*pad, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
    } else if (event.type == SDL_CONTROLLERAXISMOTION) {
       if (Pad *pad = pad_with_id(event.caxis.which))
          move_stick(*pad, static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value);

@@ -37,7 +37,7 @@ static void end_played_back()
 void watch_replay(const Replay &replay)
 {
    begin_played_back(replay);
-   watch_loop(replay.ticks.size());
+   watch_loop(ticks_in(replay.input));
    end_played_back();
 }
 
@@ -56,7 +56,7 @@ static const char *ending_name(int ending)
 // What the game played back did against the recording, or "" when it played as recorded.
 static std::string parting(const Replay &replay)
 {
-   const int recorded = static_cast<int>(replay.ticks.size());
+   const int recorded = static_cast<int>(ticks_in(replay.input));
    const bool running = game_state == PLAY;
    if (parted_at)
       return "parts from the recording at tick " + std::to_string(parted_at) + ", where " +
@@ -80,7 +80,7 @@ static std::string parting(const Replay &replay)
 bool check_replay(const Replay &replay, const std::string &name, FILE *out)
 {
    begin_played_back(replay);
-   const int recorded = static_cast<int>(replay.ticks.size());
+   const int recorded = static_cast<int>(ticks_in(replay.input));
    while (game_state == PLAY && game_ticks < recorded && !parted_at)
       play_update();
    const std::string parted = parting(replay);
@@ -118,7 +118,7 @@ static void add_picture(BITMAP *scaled)
 
 bool draw_replay_gif(const Replay &replay, const ReplayChoice &choice, std::string &problem)
 {
-   const int recorded = static_cast<int>(replay.ticks.size());
+   const int recorded = static_cast<int>(ticks_in(replay.input));
    int first, last;
    gif_stretch(choice, recorded, first, last);
    if (first > last) {

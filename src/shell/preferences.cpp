@@ -122,9 +122,9 @@ static const Preference PREFERENCES[] = {
     [](int v) { record_replays = v; }},
 };
 
-static const char *default_of(const Preference &p)
+static const char *default_of(const Preference &p, bool installed = installed_layout())
 {
-   return installed_layout() ? p.installed_default : p.build_default;
+   return installed ? p.installed_default : p.build_default;
 }
 
 // This run's choices from the command line: a preference and its value, or an extra key.
@@ -429,13 +429,13 @@ void load_preferences(const char *path)
    }
 }
 
-std::string preferences_usage()
+std::string preferences_usage(bool installed)
 {
    std::string usage;
    for (const Preference &p : PREFERENCES) {
       char line[200];
       std::snprintf(line, sizeof line, "  %s\n      %s (default %s)\n", p.form, p.help,
-                    default_of(p));
+                    default_of(p, installed));
       usage += line;
    }
    return usage;

@@ -28,5 +28,6 @@ void forget_choices_for_this_run();
 // then this run's choices. A line of the file that cannot be used is logged and skipped.
 void load_preferences(const char *path);
 
-// The options, their values and defaults, for the usage.
-std::string preferences_usage();
+// The options, their values and defaults (the installed game's, or the build tree's), for the
+// usage.
+std::string preferences_usage(bool installed);

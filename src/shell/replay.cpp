@@ -7,9 +7,9 @@
 //   the game (4), ticks (4), final score (4), ending (1), date (8, seconds since 1970),
 //   the input's length in bytes (4) and the input, the checkpoints' count (4) and the
 //   checkpoints (6 bytes each), and last the FNV-1a hash of everything before it (4).
-// The input is a run of entries, one byte of held keys each (bits 0..5; bit 6 set when presses
-// follow) and a count in 7-bit groups, low first: without presses the count of ticks that held
-// those keys, with them the count of presses of the one tick, and then the presses.
+// The input is a list of entries, one byte of held keys each (bits 0..5; bit 6 set when presses
+// follow) and a count in 7-bit groups, low first: without presses the count of ticks in a row that
+// held those keys, with them the count of presses of the one tick, and then the presses.
 #include "shell/replay.h"
 #include <cerrno>
 #include <cstdio>
@@ -61,28 +61,22 @@ struct Writer {
    }
 };
 
-// Runs of ticks that held the same keys and pressed nothing take an entry each; a tick with
-// presses takes one of its own.
-std::vector<unsigned char> encode_input(const std::vector<TickInput> &ticks)
+// A run's first tick takes an entry of its own when it has presses; its other ticks take one.
+std::vector<unsigned char> encode_input(const std::vector<InputRun> &input)
 {
    Writer w;
-   size_t i = 0;
-   while (i < ticks.size()) {
-      const TickInput &tick = ticks[i];
-      if (!tick.presses.empty()) {
-         w.bytes.push_back(tick.held | PRESSES_FOLLOW);
-         w.put_count(static_cast<unsigned>(tick.presses.size()));
-         w.bytes.insert(w.bytes.end(), tick.presses.begin(), tick.presses.end());
-         i++;
-         continue;
+   for (const InputRun &run : input) {
+      unsigned rest = run.count;
+      if (!run.presses.empty()) {
+         w.bytes.push_back(run.held | PRESSES_FOLLOW);
+         w.put_count(static_cast<unsigned>(run.presses.size()));
+         w.bytes.insert(w.bytes.end(), run.presses.begin(), run.presses.end());
+         rest--;
       }
-      size_t run = 1;
-      while (i + run < ticks.size() && ticks[i + run].held == tick.held &&
-             ticks[i + run].presses.empty())
-         run++;
-      w.bytes.push_back(tick.held);
-      w.put_count(static_cast<unsigned>(run));
-      i += run;
+      if (rest > 0) {
+         w.bytes.push_back(run.held);
+         w.put_count(rest);
+      }
    }
    return w.bytes;
 }
@@ -102,11 +96,11 @@ std::vector<unsigned char> encode_replay(const Replay &r)
    w.put(static_cast<unsigned>(r.sound_volume), 4);
    w.put(static_cast<unsigned>(r.music_volume), 4);
    w.put(static_cast<unsigned>(r.best_before), 4);
-   w.put(r.ticks.size(), 4);
+   w.put(ticks_in(r.input), 4);
    w.put(static_cast<unsigned>(r.final_score), 4);
    w.put(static_cast<unsigned>(r.ending), 1);
    w.put(static_cast<unsigned long long>(r.date), 8);
-   const std::vector<unsigned char> input = encode_input(r.ticks);
+   const std::vector<unsigned char> input = encode_input(r.input);
    w.put(input.size(), 4);
    w.bytes.insert(w.bytes.end(), input.begin(), input.end());
    w.put(r.checkpoints.size(), 4);
@@ -160,12 +154,13 @@ struct Reader {
    }
 };
 
+// Ticks without presses that follow a run of the same keys lengthen it.
 bool decode_input(const unsigned char *bytes, size_t size, unsigned ticks,
-                  std::vector<TickInput> &out, std::string &problem)
+                  std::vector<InputRun> &out, std::string &problem)
 {
    Reader in{bytes, size};
    out.clear();
-   out.reserve(ticks);
+   unsigned long long read = 0;
    while (in.at < size) {
       const unsigned char entry = static_cast<unsigned char>(in.get(1));
       unsigned count;
@@ -174,12 +169,18 @@ bool decode_input(const unsigned char *bytes, size_t size, unsigned ticks,
          return false;
       }
       const unsigned char held = entry & HELD_BITS;
+      const unsigned run = entry & PRESSES_FOLLOW ? 1 : count;
+      if (run > ticks - read) {
+         problem = "its input holds more ticks than it says";
+         return false;
+      }
+      read += run;
       if (entry & PRESSES_FOLLOW) {
-         if (!in.has(count) || out.size() >= ticks) {
+         if (!in.has(count)) {
             problem = "its input is damaged";
             return false;
          }
-         TickInput tick{held, std::vector<unsigned char>(bytes + in.at, bytes + in.at + count)};
+         InputRun tick{held, 1, std::vector<unsigned char>(bytes + in.at, bytes + in.at + count)};
          in.at += count;
          for (unsigned char press : tick.presses)
             if (press > LARGEST_KEY) {
@@ -187,15 +188,13 @@ bool decode_input(const unsigned char *bytes, size_t size, unsigned ticks,
                return false;
             }
          out.push_back(std::move(tick));
+      } else if (!out.empty() && out.back().held == held) {
+         out.back().count += count;
       } else {
-         if (count > ticks - out.size()) {
-            problem = "its input holds more ticks than it says";
-            return false;
-         }
-         out.resize(out.size() + count, TickInput{held, {}});
+         out.push_back({held, count, {}});
       }
    }
-   if (in.short_ || out.size() != ticks) {
+   if (in.short_ || read != ticks) {
       problem = "its input holds fewer ticks than it says";
       return false;
    }
@@ -272,7 +271,7 @@ bool decode_replay(const unsigned char *bytes, size_t size, Replay &r, std::stri
       problem = "damaged: its header is not that of a game";
       return false;
    }
-   if (!decode_input(bytes + input_at, static_cast<size_t>(input_size), ticks, r.ticks, problem))
+   if (!decode_input(bytes + input_at, static_cast<size_t>(input_size), ticks, r.input, problem))
       return false;
    r.checkpoints.clear();
    for (unsigned long long i = 0; i < checkpoints; i++) {

@@ -38,7 +38,7 @@ struct Replay {
    int final_score = 0;
    int ending = ENDED_FROM_OUTSIDE;      // a GameEnding
    long long date = 0;                   // when the game began, in seconds since 1970 (UTC)
-   std::vector<TickInput> ticks;         // what each tick read, from the level's first tick on
+   std::vector<InputRun> input;          // what its ticks read, from the level's first tick on
    std::vector<Checkpoint> checkpoints;  // after ticks CHECKPOINT_TICKS, 2 * CHECKPOINT_TICKS, ...
                                          // while the game still ran
 };

@@ -340,21 +340,34 @@ static int replay_without_display(const Replay &replay, const std::string &path)
    return code;
 }
 
+// Start-up of a run in the window, up to the moment it has its keys. False when the run is over
+// already (start-up failed, or the game was asked to quit meanwhile), with its exit code.
+static bool bring_up(int &code)
+{
+   set_display_lost_handler(end_without_display);
+   if (!init_game()) {
+      report("%s:\nFailed to init game.");
+      end_in_order();
+      code = EXIT_FAILED_START;
+      return false;
+   }
+   if (!init_ok) {
+      code = end_start_up_early();
+      return false;
+   }
+   flush_keys();
+   return true;
+}
+
 // In the window, as a run of the game that starts straight with the recorded game and ends with
 // it: no splash screens, no title, no thanks card, and the settings file left as it was.
 static int watch(const Replay &replay)
 {
    watching = true;
-   set_display_lost_handler(end_without_display);
-   if (!init_game()) {
-      report("%s:\nFailed to init game.");
-      end_in_order();
-      return EXIT_FAILED_START;
-   }
-   if (!init_ok)
-      return end_start_up_early();
+   int code;
+   if (!bring_up(code))
+      return code;
    log_message("\nWatching %s", replay_path(replay_choice.name).c_str());
-   flush_keys();
    watch_replay(replay);
    end_in_order();
    return EXIT_DONE;
@@ -393,15 +406,9 @@ int run_game(int argc, const char *const *argv)
       report_unusable_folder(problem);
       return EXIT_NO_FOLDER;
    }
-   set_display_lost_handler(end_without_display);
-   if (!init_game()) {
-      report("%s:\nFailed to init game.");
-      end_in_order();
-      return EXIT_FAILED_START;
-   }
-   if (!init_ok)
-      return end_start_up_early();
-   flush_keys();
+   int code;
+   if (!bring_up(code))
+      return code;
    set_game_state(GOTO_TITLE);
    main_loop();
    // A player who closed the window or logged out is not kept waiting by the card.

@@ -242,7 +242,7 @@ int main(int argc, char **argv)
       const fs::path file = out / (std::string(game.name) + REPLAY_ENDING);
       fs::copy_file(replay_path("last"), file, fs::copy_options::overwrite_existing);
       std::printf("%s: %zu ticks, score %d, ending %d, %ju bytes\n", file.c_str(),
-                  replay.ticks.size(), replay.final_score, replay.ending,
+                  ticks_in(replay.input), replay.final_score, replay.ending,
                   static_cast<uintmax_t>(fs::file_size(file)));
    }
    return 0;

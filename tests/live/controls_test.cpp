@@ -241,6 +241,16 @@ TEST_F(Controls, TwoPadsAndTheKeyboardPlayAsOne)
    EXPECT_EQ(pause_ticks, 1) << "the second pad pauses";
    push(first, SDL_CONTROLLER_BUTTON_A);
    EXPECT_EQ(pause_ticks, 0) << "the first plays on";
+
+   // One pulled out lets go of what it held, and of nothing the other holds.
+   first.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+   second.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+   tick(2);
+   const double x = player->x, y = player->y;
+   first.unplug();
+   tick(3);
+   EXPECT_EQ(player->x, x) << "still walking for the pad pulled out";
+   EXPECT_EQ(player->y, y - 3) << "no longer walking for the pad still there";
 }
 
 // A direction held on the menu moves the choice once at once, again after half a second, then
@@ -502,6 +512,126 @@ TEST_F(Controls, PressesShorterThanATickAct)
    EXPECT_EQ(game_state, GOTO_TITLE) << "off the game-over screen";
 }
 
+// Every control in every place where a game runs, each tapped: what it does there, and that the
+// rest do nothing there. `tapped` counts the screenshots.
+TEST_F(Controls, EachControlInPlayThePauseAndTheGameOverScreen)
+{
+   const SDL_GameControllerButton ALL[] = {
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+   VirtualPad pad;
+   auto shots = [] {
+      int n = 0;
+      while (
+         std::filesystem::exists(std::filesystem::path("mirefen_00" + std::to_string(n) + ".bmp")))
+         n++;
+      return n;
+   };
+   for (SDL_GameControllerButton b : ALL) {
+      SCOPED_TRACE(b);
+      // Playing: the d-pad walks a step, start pauses, back takes a screenshot.
+      play();
+      tick();
+      const int before = shots();
+      tap(pad, b);
+      const bool walked = player->x != 100 || player->y != 100;
+      EXPECT_EQ(walked,
+                b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT && b >= SDL_CONTROLLER_BUTTON_DPAD_UP);
+      EXPECT_EQ(pause_ticks != 0, b == SDL_CONTROLLER_BUTTON_START);
+      EXPECT_EQ(shots() - before, b == SDL_CONTROLLER_BUTTON_BACK ? 1 : 0);
+      EXPECT_EQ(game_state, PLAY);
+
+      // Paused: south and start play on, east and back quit; nothing else ends the pause.
+      if (pause_ticks == 0) {
+         push(pad, SDL_CONTROLLER_BUTTON_START);
+         tick();
+      }
+      ASSERT_NE(pause_ticks, 0);
+      tap(pad, b);
+      const bool on = b == SDL_CONTROLLER_BUTTON_A || b == SDL_CONTROLLER_BUTTON_START;
+      const bool quit = b == SDL_CONTROLLER_BUTTON_B || b == SDL_CONTROLLER_BUTTON_BACK;
+      EXPECT_EQ(game_state, quit ? GOTO_TITLE : PLAY);
+      if (!quit) {
+         EXPECT_EQ(pause_ticks == 0, on);
+      }
+      end_game();
+
+      // Game over, past its guard: south and start leave; back takes a screenshot; the rest do
+      // nothing (the player is dead: the d-pad walks no one).
+      play();
+      player->kill();
+      while (game_over_ticks <= 32)
+         tick();
+      const double x = player->x, y = player->y;
+      const int shots_before = shots();
+      tap(pad, b);
+      EXPECT_EQ(game_state, on ? GOTO_TITLE : PLAY);
+      EXPECT_EQ(shots() - shots_before, b == SDL_CONTROLLER_BUTTON_BACK ? 1 : 0);
+      if (!on) {
+         EXPECT_TRUE(player->x == x && player->y == y) << "a dying player stands still";
+      }
+      end_game();
+   }
+}
+
+// On the title's main page, OPTIONS chosen: up and down choose, south and start open the options,
+// east goes to QUIT, back takes a screenshot; left and right do nothing there.
+TEST_F(Controls, EachControlOnTheTitle)
+{
+   struct Case {
+      SDL_GameControllerButton button;
+      int page, row, shots;
+   } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 1, 0}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 1, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0, 0},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 2, 0},
+      {SDL_CONTROLLER_BUTTON_A, 1, 0, 0},         {SDL_CONTROLLER_BUTTON_B, 0, 2, 0},
+      {SDL_CONTROLLER_BUTTON_START, 1, 0, 0},     {SDL_CONTROLLER_BUTTON_BACK, 0, 1, 1},
+   };
+   VirtualPad pad;
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.button);
+      sound_volume = music_volume = 100;
+      title_on(1);
+      const bool had_shot = std::filesystem::exists("mirefen_000.bmp");
+      tap(pad, c.button);
+      EXPECT_EQ(game_state, TITLE);
+      EXPECT_EQ(menu_page, c.page);
+      EXPECT_EQ(menu_selection, c.row);
+      EXPECT_EQ(sound_volume + music_volume, 200);
+      EXPECT_EQ(std::filesystem::exists("mirefen_000.bmp") && !had_shot, c.shots == 1);
+   }
+}
+
+// On a splash screen south, east and start end it (as SPACE or ESC held), and on the closing card
+// they end it (as ESC); the d-pad and back do neither.
+TEST_F(Controls, EachControlOnASplashAndOnTheCard)
+{
+   const SDL_GameControllerButton ALL[] = {
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+   VirtualPad pad;
+   for (SDL_GameControllerButton b : ALL) {
+      SCOPED_TRACE(b);
+      const bool ends = b == SDL_CONTROLLER_BUTTON_A || b == SDL_CONTROLLER_BUTTON_B ||
+                        b == SDL_CONTROLLER_BUTTON_START;
+      for (int place : {IN_SPLASH, IN_THANKS}) {
+         set_input_place(place);
+         poll_input();
+         pad.button(b, true);
+         poll_input();
+         const bool ended =
+            place == IN_SPLASH ? key_held(KEY_SPACE) || key_held(KEY_ESC) : key_held(KEY_ESC);
+         EXPECT_EQ(ended, ends) << (place == IN_SPLASH ? "splash" : "card");
+         pad.button(b, false);
+         poll_input();
+      }
+   }
+}
+
 TEST_F(Controls, BackTakesAScreenshot)
 {
    VirtualPad pad;
@@ -513,8 +643,10 @@ TEST_F(Controls, BackTakesAScreenshot)
 }
 
 // South, east and start end a splash screen as SPACE and ESC do. A 30 ms press on the first ends
-// it alone: the second keeps its time. A press that a loaded machine stretched past the start of
-// the second splash's wait (the wait starts its clock afresh) is held into it, and is tried again.
+// it alone: the second keeps its time. The splashes' clock runs only as the test sets it: it is
+// set to 100 as the press begins, and the second splash starts it afresh, so a press that a
+// loaded machine stretched past that start finds the clock below 100 as it is let go, and is
+// tried again.
 TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
 {
    using std::chrono::milliseconds;
@@ -528,18 +660,30 @@ TEST_F(Controls, AShortPressEndsTheFirstSplashAlone)
          std::atomic<bool> done{false};
          bool second_shown = false, second_stayed = false;
          std::thread user([&] {
+            auto second_splash = [] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); };
             std::this_thread::sleep_for(milliseconds(100));
-            const int pressed_at = timer_ticks;
+            timer_ticks = 100;
+            // Each change reaches SDL's events at once, as a device's would: a virtual pad is
+            // otherwise only looked at when the game reads the pads, which a loaded machine may
+            // not let it do within the press.
             pad.button(b, true);
+            VirtualPad::update();
             std::this_thread::sleep_for(milliseconds(30));
             pad.button(b, false);
-            let_go_in_time = timer_ticks >= pressed_at;
-            // far less than the first splash's 8 s, far more than its fade needs
-            second_shown = wait_until([] { return palette_is(gfx_palette(GFX_SPLASH_PAL)); },
-                                      std::chrono::seconds(4));
-            std::this_thread::sleep_for(milliseconds(1000));
-            second_stayed = !done;
-            timer_ticks = 200;  // its 4 s are up
+            VirtualPad::update();
+            let_go_in_time = timer_ticks >= 100;
+            // far less than the 6 s left of the first splash, far more than its fade needs
+            second_shown = wait_until(second_splash, std::chrono::seconds(4));
+            if (second_shown) {
+               std::this_thread::sleep_for(milliseconds(1000));
+               second_stayed = !done;
+            }
+            // Their time is up, whichever is shown: the clock, which nothing else raises here, is
+            // raised again until both have ended.
+            wait_until([&] {
+               timer_ticks = 400;
+               return done.load();
+            });
          });
          timer_ticks = 0;
          run_splashes();

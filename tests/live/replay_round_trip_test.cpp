@@ -147,6 +147,9 @@ bool pause(Hold hold, bool &left)
    hold(true);
    wait_until([&] { return times("    game paused") > paused || times(LEFT_GAME_OVER) > gone; });
    hold(false);
+   // The pause's entry waits for the control to be let go, then forgets what came meanwhile: a
+   // control held again at once would keep it waiting.
+   std::this_thread::sleep_for(milliseconds(50));
    left = times(LEFT_GAME_OVER) > gone;
    return times("    game paused") > paused;
 }
@@ -233,7 +236,7 @@ TEST_P(RoundTrip, AGamePlayedThroughTheLoopPlaysBackTheSame)
    Replay replay;
    std::string problem;
    ASSERT_TRUE(read_replay(replay_path("last"), replay, problem)) << problem;
-   EXPECT_GT(replay.ticks.size(), 300u);
+   EXPECT_GT(ticks_in(replay.input), 300u);
    FILE *out = std::tmpfile();
    EXPECT_TRUE(check_replay(replay, "last.mfr", out));
    std::rewind(out);
@@ -241,6 +244,50 @@ TEST_P(RoundTrip, AGamePlayedThroughTheLoopPlaysBackTheSame)
    EXPECT_NE(std::fgets(line, sizeof line, out), nullptr);
    std::fclose(out);
    EXPECT_NE(std::string(line).find("every checkpoint matched"), std::string::npos) << line;
+}
+
+// A press that reaches a tick in its middle (the pause reads the key buffer afresh) goes with that
+// tick, out of the run it was in; one that comes between two ticks goes with the next.
+TEST(RecordedPresses, GoWithTheTickTheyReached)
+{
+   flush_keys();
+   std::vector<InputRun> input;
+   record_input(&input);
+   auto tick = [](int press_during) {
+      begin_input_tick();
+      if (press_during) {
+         simulate_keypress(press_during << 8);
+         EXPECT_TRUE(press_waiting());
+      }
+      end_input_tick();
+   };
+   tick(0);
+   tick(0);
+   tick(0);
+   tick(KEY_A);
+   tick(0);
+   simulate_keypress(KEY_S << 8);
+   poll_input();
+   tick(0);
+   record_input(nullptr);
+   flush_keys();
+   ASSERT_EQ(input.size(), 3u);
+   EXPECT_EQ(input[0].count, 3u);
+   EXPECT_TRUE(input[0].presses.empty());
+   EXPECT_EQ(input[1].count, 2u) << "the tick after the press goes on in its run";
+   EXPECT_EQ(input[1].presses, std::vector<unsigned char>{KEY_A});
+   EXPECT_EQ(input[2].count, 1u);
+   EXPECT_EQ(input[2].presses, std::vector<unsigned char>{KEY_S});
+
+   play_back_input(&input);
+   std::vector<int> pressed;
+   for (int i = 0; i < 6; i++) {
+      begin_input_tick();
+      pressed.push_back(next_press());
+      end_input_tick();
+   }
+   play_back_input(nullptr);
+   EXPECT_EQ(pressed, (std::vector<int>{0, 0, 0, KEY_A, 0, KEY_S}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, RoundTrip,

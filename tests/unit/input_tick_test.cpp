@@ -42,14 +42,17 @@ TEST_F(InputTick, KeysAreReadOnceAtTheTicksStart)
    EXPECT_TRUE(key_held(KEY_ESC));
 }
 
-TEST_F(InputTick, EachTicksKeysAreRecordedAsBitsOfTheGamesKeys)
+// Ticks in a row that held the same keys are one run; a key changed starts another.
+TEST_F(InputTick, EachTicksKeysAreRecordedAsBitsOfTheGamesKeysInRuns)
 {
-   std::vector<TickInput> ticks;
-   record_input(&ticks);
+   std::vector<InputRun> input;
+   record_input(&input);
    for (int k : TICK_KEYS) {
       key[k] = 1;
-      begin_input_tick();
-      end_input_tick();
+      for (int tick = 0; tick < 3; tick++) {
+         begin_input_tick();
+         end_input_tick();
+      }
       key[k] = 0;
    }
    begin_input_tick();
@@ -57,14 +60,16 @@ TEST_F(InputTick, EachTicksKeysAreRecordedAsBitsOfTheGamesKeys)
    record_input(nullptr);
    begin_input_tick();  // no longer recorded
    end_input_tick();
-   ASSERT_EQ(ticks.size(), 7u);
+   ASSERT_EQ(input.size(), 7u);
+   EXPECT_EQ(ticks_in(input), 19u);
    int bits = 0;
    for (int i = 0; i < 6; i++) {
-      EXPECT_EQ(ticks[i].held, tick_key_bit(TICK_KEYS[i]));
-      bits |= ticks[i].held;
+      EXPECT_EQ(input[i].held, tick_key_bit(TICK_KEYS[i]));
+      EXPECT_EQ(input[i].count, 3u);
+      bits |= input[i].held;
    }
    EXPECT_EQ(bits, 0x3f) << "six keys, six bits";
-   EXPECT_EQ(ticks[6].held, 0);
+   EXPECT_EQ(input[6].held, 0);
    EXPECT_EQ(tick_key_bit(KEY_F1), 0);
    EXPECT_EQ(tick_key_bit(KEY_ENTER), 0);
 }
@@ -73,12 +78,11 @@ TEST_F(InputTick, EachTicksKeysAreRecordedAsBitsOfTheGamesKeys)
 // last one nothing is held or pressed.
 TEST_F(InputTick, PlaybackHandsTheRecordedTicksToTheGameInPlaceOfTheDevices)
 {
-   const std::vector<TickInput> ticks = {
-      {static_cast<unsigned char>(tick_key_bit(KEY_UP)), {}},
-      {static_cast<unsigned char>(tick_key_bit(KEY_ESC)), {KEY_A, KEY_ESC}},
-      {0, {}},
+   const std::vector<InputRun> input = {
+      {static_cast<unsigned char>(tick_key_bit(KEY_UP)), 1, {}},
+      {static_cast<unsigned char>(tick_key_bit(KEY_ESC)), 2, {KEY_A, KEY_ESC}},
    };
-   play_back_input(&ticks);
+   play_back_input(&input);
    key[KEY_DOWN] = 1;  // the watcher's, not the game's
    begin_input_tick();
    EXPECT_TRUE(key_held(KEY_UP));
@@ -93,21 +97,25 @@ TEST_F(InputTick, PlaybackHandsTheRecordedTicksToTheGameInPlaceOfTheDevices)
    EXPECT_EQ(next_press(), KEY_ESC);
    EXPECT_EQ(next_press(), 0);
    end_input_tick();
+   begin_input_tick();
+   EXPECT_TRUE(key_held(KEY_ESC)) << "the run's second tick";
+   EXPECT_FALSE(press_waiting()) << "its presses were the first tick's";
+   end_input_tick();
    for (int past_the_end = 0; past_the_end < 2; past_the_end++) {
       begin_input_tick();
       for (int k : TICK_KEYS)
          EXPECT_FALSE(key_held(k));
       end_input_tick();
    }
-   EXPECT_EQ(ticks_played_back(), 4u);
+   EXPECT_EQ(ticks_played_back(), 5u);
 }
 
 // The recorded player let go of a key whenever they did; the playback never waits for the
 // watcher's hands on the game's keys. It still waits for a key of its own, such as F1.
 TEST_F(InputTick, PlaybackDoesNotWaitForTheGamesKeysToBeLetGo)
 {
-   const std::vector<TickInput> ticks = {{static_cast<unsigned char>(tick_key_bit(KEY_ESC)), {}}};
-   play_back_input(&ticks);
+   const std::vector<InputRun> input = {{static_cast<unsigned char>(tick_key_bit(KEY_ESC)), 1, {}}};
+   play_back_input(&input);
    key[KEY_ESC] = 1;
    key[KEY_SPACE] = 1;
    begin_input_tick();

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int HELD_RIGHT = 1 << 1, HELD_LEFT = 1 << 0;  // TickInput bits of the arrows
+const int HELD_RIGHT = 1 << 1, HELD_LEFT = 1 << 0;  // InputRun bits of the arrows
 
 // What a check wrote, and whether it found the game as recorded.
 struct Checked {
@@ -107,7 +107,7 @@ TEST_F(Playback, ARecordedGamePlaysBackTheSameAtEveryCheckpoint)
 {
    for (unsigned seed : {1u, 2u, 3u}) {
       const Replay replay = record(seed, 2000);
-      ASSERT_EQ(replay.ticks.size(), 2000u);
+      ASSERT_EQ(ticks_in(replay.input), 2000u);
       EXPECT_EQ(replay.checkpoints.size(), 40u);
       EXPECT_EQ(replay.draws_before, seed % 50);
       EXPECT_EQ(replay.sound_volume, 200);
@@ -129,11 +129,7 @@ TEST_F(Playback, APlaybackThatPartsSaysWhereAndWhat)
       void (*change)(Replay &);
       std::string said;
    } cases[] = {
-      {"another walk",
-       [](Replay &r) {
-          for (int i = 0; i < 100; i++)
-             r.ticks[i].held = HELD_LEFT;
-       },
+      {"another walk", [](Replay &r) { r.input[0].held = HELD_LEFT; },
        "parts from the recording at tick 50, where the player's position differs"},
       // The sequence read from one number on may fall into step again: the state tells.
       {"one number more drawn before the game", [](Replay &r) { r.draws_before++; },
@@ -144,7 +140,8 @@ TEST_F(Playback, APlaybackThatPartsSaysWhereAndWhat)
        "the recorded player left the game-over screen at tick 1000, but the game goes on"},
       {"ended at 999",
        [](Replay &r) {
-          r.ticks.resize(999);
+          if (--r.input.back().count == 0)
+             r.input.pop_back();
           r.ending = ENDED_FROM_PAUSE;
        },
        "the recorded player quit from the pause at tick 999, but the game goes on"},
@@ -156,7 +153,8 @@ TEST_F(Playback, APlaybackThatPartsSaysWhereAndWhat)
       EXPECT_FALSE(result.same) << c.what;
       EXPECT_NE(result.line.find(c.said), std::string::npos) << c.what << ": " << result.line;
    }
-   EXPECT_EQ(recorded.ticks[0].held, HELD_RIGHT);
+   EXPECT_EQ(recorded.input[0].held, HELD_RIGHT);
+   EXPECT_GE(recorded.input[0].count, 100u);
 }
 
 // Nothing is written while a replay plays back: not the last game, not the best.
@@ -247,13 +245,21 @@ bool frame_shows(GifFileType *gif, int index, BITMAP *picture, int scale)
    return true;
 }
 
-const std::string GOLDEN = std::string(MIREFEN_SOURCE_DIR) + "/tests/data/replays/";
-
-TEST_F(Playback, AGifShowsTheGamesOwnPicturesOfTheTicksAskedFor)
+// A golden replay (tests/data/replays), read.
+Replay golden(const char *name)
 {
    Replay replay;
    std::string problem;
-   ASSERT_TRUE(read_replay(GOLDEN + "short_death.mfr", replay, problem)) << problem;
+   EXPECT_TRUE(
+      read_replay(std::string(MIREFEN_SOURCE_DIR) + "/tests/data/replays/" + name, replay, problem))
+      << problem;
+   return replay;
+}
+
+TEST_F(Playback, AGifShowsTheGamesOwnPicturesOfTheTicksAskedFor)
+{
+   const Replay replay = golden("short_death.mfr");
+   std::string problem;
    ReplayChoice choice;
    choice.gif = "from_3_to_5.gif";
    choice.from = 3;
@@ -277,11 +283,10 @@ TEST_F(Playback, AGifShowsTheGamesOwnPicturesOfTheTicksAskedFor)
 // By default the last ten seconds; a game left at its last tick has no picture of that tick.
 TEST_F(Playback, AGifIsTheLastTenSecondsByDefaultAndScales)
 {
-   Replay replay;
+   const Replay replay = golden("short_death.mfr");
    std::string problem;
-   ASSERT_TRUE(read_replay(GOLDEN + "short_death.mfr", replay, problem)) << problem;
    ASSERT_EQ(replay.ending, ENDED_AT_GAME_OVER);
-   const int last = static_cast<int>(replay.ticks.size());
+   const int last = static_cast<int>(ticks_in(replay.input));
    ReplayChoice choice;
    choice.gif = "end.gif";
    choice.gif_scale = 2;

@@ -216,6 +216,30 @@ TEST_F(Preferences, ABadLineIsLoggedAndSkippedAndTheRestLoads)
    }
 }
 
+// The limits of the file's checking, tried at their edges: a line of 200 characters is read, one
+// of 201 is not (above); ten skipped lines are told one by one, and those after them counted.
+TEST_F(Preferences, TheCheckingsLimitsAtTheirEdges)
+{
+   write("[display]\n# " + std::string(198, 'x') + "\nrest = yes\n");
+   EXPECT_EQ(load().rest, 1);
+   EXPECT_TRUE(skipped_lines().empty());
+
+   for (int bad : {10, 11}) {
+      std::string text = "[display]\n";
+      for (int i = 0; i < bad; i++)
+         text += "colour = green\n";
+      write(text);
+      std::remove("log.txt");
+      load();
+      const std::vector<std::string> skipped = skipped_lines();
+      ASSERT_EQ(skipped.size(), bad > 10 ? 11u : 10u) << bad;
+      EXPECT_NE(skipped[9].find("line 11 skipped"), std::string::npos) << skipped[9];
+      if (bad > 10) {
+         EXPECT_EQ(skipped[10], "  *** mirefen.cfg: 1 more lines skipped");
+      }
+   }
+}
+
 TEST_F(Preferences, AKeyMeansOneThing)
 {
    write("[keys]\n"
@@ -338,6 +362,65 @@ TEST_F(Preferences, DamagedFilesLoadWhatTheyCan)
       const std::string log = read_text("log.txt");
       EXPECT_LT(log.size(), 2000u) << "a damaged file is told of briefly";
    }
+}
+
+// The README's table of preferences, row by row: each names a setting the file takes, whose value
+// in the build tree's column is the build tree's default, and whose values in both columns are the
+// defaults the usage gives for its command-line form in each layout. No preference is left out.
+TEST_F(Preferences, TheReadmesTableIsWhatTheGameDoes)
+{
+   std::ifstream readme(std::string(MIREFEN_SOURCE_DIR) + "/README.md");
+   const std::string build_usage = preferences_usage(false),
+                     installed_usage = preferences_usage(true);
+   auto cell = [](const std::string &text) {
+      std::string plain;
+      for (size_t i = 0; i < text.size(); i++)
+         if (text[i] != '`' && !(text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '|'))
+            plain += text[i];
+      return plain.substr(plain.find_first_not_of(' '),
+                          plain.find_last_not_of(' ') + 1 - plain.find_first_not_of(' '));
+   };
+   auto default_in = [](const std::string &usage, const std::string &form) {
+      const size_t at = usage.find("  " + form + "\n");
+      if (at == std::string::npos)
+         return std::string("(no such option)");
+      const size_t from = usage.find("(default ", at) + 9;
+      return usage.substr(from, usage.find(')', from) - from);
+   };
+   int rows = 0;
+   bool in_table = false;
+   for (std::string line; std::getline(readme, line);) {
+      if (line.rfind("| section | name |", 0) == 0)
+         in_table = true;
+      else if (in_table && line.rfind("| `", 0) != 0)
+         in_table = line.rfind("|---", 0) == 0;
+      if (!in_table || line.rfind("| `", 0) != 0 || line.rfind("| `keys`", 0) == 0)
+         continue;
+      std::vector<std::string> cells;
+      for (size_t start = 1, end; (end = line.find(" |", start)) != std::string::npos;
+           start = end + 2)
+         cells.push_back(cell(line.substr(start, end - start)));
+      ASSERT_EQ(cells.size(), 6u) << line;
+      const std::string section = cells[0], name = cells[1], build = cells[3], installed = cells[4],
+                        form = cells[5];
+      SCOPED_TRACE(section + "." + name);
+      rows++;
+      EXPECT_EQ(default_in(build_usage, form), build);
+      EXPECT_EQ(default_in(installed_usage, form), installed);
+      for (const std::string &value : {build, installed}) {
+         write("[" + section + "]\n" + name + " = " + value + "\n");
+         std::remove("log.txt");
+         const Chosen loaded = load();
+         EXPECT_TRUE(skipped_lines().empty()) << value;
+         if (value == build) {
+            EXPECT_EQ(loaded, DEFAULTS) << "the build tree's default, " << value;
+         }
+      }
+   }
+   size_t forms = 0;
+   for (size_t at = 0; (at = build_usage.find("\n  --", at)) != std::string::npos; at++)
+      forms++;
+   EXPECT_EQ(rows, static_cast<int>(forms + 1)) << "a preference the table leaves out";
 }
 
 }  // namespace

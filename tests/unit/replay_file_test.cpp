@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -19,8 +20,8 @@ using Bytes = std::vector<unsigned char>;
 
 const unsigned char LEFT_AND_UP = 0x05;
 
-// A game of every kind of tick: runs of held keys, a run longer than one count byte holds, ticks
-// with presses, all six keys at once.
+// A game of every kind of run: ticks of held keys, a run longer than one count byte holds, runs
+// whose first tick has presses, all six keys at once.
 Replay sample_game()
 {
    Replay r;
@@ -33,12 +34,11 @@ Replay sample_game()
    r.final_score = -100;  // a hand-edited best may be anything; the format keeps the sign
    r.ending = ENDED_FROM_PAUSE;
    r.date = 1700000000;
-   r.ticks.assign(40, TickInput{0, {}});
-   r.ticks.insert(r.ticks.end(), 300, TickInput{LEFT_AND_UP, {}});
-   r.ticks.push_back(TickInput{0x10, {1, 2, 127}});
-   r.ticks.push_back(TickInput{0x10, {}});
-   r.ticks.push_back(TickInput{0x3f, {59}});
-   r.ticks.insert(r.ticks.end(), 20000, TickInput{0x3f, {}});
+   r.input = {{0, 40, {}},
+              {LEFT_AND_UP, 300, {}},
+              {0x10, 2, {1, 2, 127}},
+              {0x3f, 20001, {59}},
+              {0x3f, 1, {60}}};
    for (int i = 0; i < 400; i++)
       r.checkpoints.push_back({static_cast<unsigned short>(i * 163), static_cast<unsigned char>(i),
                                static_cast<unsigned char>(i * 3), 7, 255});
@@ -56,10 +56,11 @@ void expect_same(const Replay &a, const Replay &b)
    EXPECT_EQ(a.final_score, b.final_score);
    EXPECT_EQ(a.ending, b.ending);
    EXPECT_EQ(a.date, b.date);
-   ASSERT_EQ(a.ticks.size(), b.ticks.size());
-   for (size_t i = 0; i < a.ticks.size(); i++) {
-      ASSERT_EQ(a.ticks[i].held, b.ticks[i].held) << "tick " << i;
-      ASSERT_EQ(a.ticks[i].presses, b.ticks[i].presses) << "tick " << i;
+   ASSERT_EQ(a.input.size(), b.input.size());
+   for (size_t i = 0; i < a.input.size(); i++) {
+      ASSERT_EQ(a.input[i].held, b.input[i].held) << "run " << i;
+      ASSERT_EQ(a.input[i].count, b.input[i].count) << "run " << i;
+      ASSERT_EQ(a.input[i].presses, b.input[i].presses) << "run " << i;
    }
    ASSERT_EQ(a.checkpoints.size(), b.checkpoints.size());
    for (size_t i = 0; i < a.checkpoints.size(); i++) {
@@ -112,18 +113,19 @@ TEST(ReplayFile, KeepsEveryTickAndTheHeaderThroughAFile)
 // with a few presses, for an hour, with a checkpoint every 50 ticks.
 TEST(ReplayFile, AnHourOfRestlessPlayFitsIn64KiB)
 {
-   const int HOUR = 50 * 3600;
+   const unsigned HOUR = 50 * 3600;
    std::mt19937 random(5);
    Replay hour;
    hour.version = GAME_VERSION;
-   while (hour.ticks.size() < HOUR) {
+   for (unsigned ticks = 0; ticks < HOUR;) {
       const auto held = static_cast<unsigned char>(std::uniform_int_distribution<>(0, 15)(random));
-      const int run = std::uniform_int_distribution<>(1, 40)(random);
-      hour.ticks.insert(hour.ticks.end(), run, TickInput{held, {}});
-      if (hour.ticks.size() % 6000 < 40)
-         hour.ticks.push_back(TickInput{0x10, {KEY_A, KEY_S, KEY_D}});
+      const unsigned run =
+         std::min<unsigned>(std::uniform_int_distribution<>(1, 40)(random), HOUR - ticks);
+      hour.input.push_back({held, run, {}});
+      if (ticks % 6000 < 40)
+         hour.input.back().presses = {KEY_A, KEY_S, KEY_D};
+      ticks += run;
    }
-   hour.ticks.resize(HOUR);
    hour.checkpoints.resize(HOUR / CHECKPOINT_TICKS, Checkpoint{1, 2, 3, 4, 5});
    EXPECT_LE(encode_replay(hour).size(), 64u * 1024u);
 }
