@@ -35,7 +35,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DMIREFEN_INSTALL_LAYOUT=ON \
    -DMIREFEN_TESTS=OFF -DMIREFEN_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
    -DCMAKE_C_FLAGS="$cppflags $cflags" -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# As many compile jobs as processors, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise (the test
+# suite's package_build takes one, as the other tests beside it do).
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -f "$build"/mirefen_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/mirefen_*.deb)"

@@ -11,15 +11,18 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREFEN_TESTS=ON -DMIREF
 cmake -S . -B build-asan -DMIREFEN_SANITIZE=ON -DMIREFEN_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
-# The sanitizer build takes, at the lowest priority, the processor time that the suite leaves
-# over while its programs wait on their X servers, timers and each other.
-# In a session of its own, so that a failing suite ends the whole build with it.
-setsid nice -n 19 cmake --build build-asan -j"$(nproc)" --target unit_tests live_tests mirefen \
+# The sanitizer build starts beside the suite at the lowest priority, on the processor time that
+# the suite's waits leave over; what is left of it when the suite is done is built at the usual
+# priority. It runs in a session of its own, so that it can be ended whole.
+asan_targets=(unit_tests live_tests mirefen)
+setsid nice -n 19 cmake --build build-asan -j"$(nproc)" --target "${asan_targets[@]}" \
    >build-asan/build.log 2>&1 &
 asan_build=$!
 trap 'kill -- -$asan_build 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j2
-wait $asan_build || { cat build-asan/build.log; exit 1; }
+kill -- -$asan_build 2>/dev/null || true
+wait $asan_build || true
+cmake --build build-asan -j"$(nproc)" --target "${asan_targets[@]}"
 
 # The sanitizer pass: the unit tests, the live tests with an hour of play (180000 ticks), and the
 # golden replays played back.

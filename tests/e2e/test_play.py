@@ -99,6 +99,9 @@ class RoughHands(unittest.TestCase):
                 time.sleep(0.3)
                 game._xdotool("keyup", *everything)
                 game.until_logged("    game paused", "Escape")
+                # Entering the pause forgets what was pressed before ESC was up again; a busy
+                # machine may take a while to tell the game that it is.
+                time.sleep(0.5)
                 game.screenshot()    # F1 is a key too: it takes the shot and ends the pause
                 game.wait_for_log("    game resumed", game_number)
                 game.until_logged("    game paused", "Escape")

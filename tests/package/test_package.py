@@ -215,7 +215,8 @@ class Played(Unpacked):
                 home = pathlib.Path(game.env["HOME"])
                 home_before = snapshot(home)
                 self.assertEqual(play_session(game, *command[1:]), 0, game.log())
-                self.assertEqual(game.log().count(str(user_folder)), 1, game.log())
+                self.assertEqual(game.log_lines().count("Files kept in %s" % user_folder), 1,
+                                 game.log())
                 self.assertEqual(snapshot(home), home_before, "written into HOME")
                 self.assertEqual(list(start.iterdir()), [], "written into the starting folder")
                 self.assertEqual(snapshot(self.root), root_before, "written into the package")

@@ -28,6 +28,11 @@ ASOUNDRC = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 # delay (660 ms), so that a held key never types a second press into the game's key buffer.
 LONGEST_PRESS = 0.4
 
+# How long a press that was let go may still be on its way through a busy game (its key buffer
+# read late, behind other programs) before it is made again: made again sooner, the game gets a
+# press too many, such as an ESC on the title after the one that left the pause.
+SETTLING = 2.0
+
 
 class VirtualDisplay:
     """An Xvfb server of our own on a free display number."""
@@ -326,27 +331,31 @@ class Game:
 
     def until_logged(self, line, key, timeout=30, focus=True):
         """Presses the key until the log holds one more of this line than before. Each press is
-        held until the game has logged the line, or let go after LONGEST_PRESS and made again:
-        entering the title empties the key buffer, so a press that comes just then is lost. A press
-        is made again only if the line is still missing once the key is up, so a press too many is
-        rare; it must still be harmless where this is used. focus=False sends the key wherever
-        the keyboard is, to see that the game has it."""
+        held until the game has logged the line, or let go after LONGEST_PRESS, and made again if
+        the line is still missing SETTLING seconds later: entering the title empties the key
+        buffer, so a press that comes just then is lost. A press too many is then rare even on a
+        busy machine; it must still be harmless where this is used. focus=False sends the key
+        wherever the keyboard is, to see that the game has it."""
         before = self.log_lines().count(line)
 
         def heard():
             return self.log_lines().count(line) > before
+
+        def wait_for_it(seconds):
+            until = time.monotonic() + seconds
+            while not heard() and time.monotonic() < until and self.proc.poll() is None:
+                time.sleep(0.01)
 
         deadline = time.monotonic() + timeout
         while True:
             if focus:
                 self.focus()
             self._xdotool("keydown", key)
-            let_go = time.monotonic() + LONGEST_PRESS
             try:
-                while not heard() and time.monotonic() < let_go and self.proc.poll() is None:
-                    time.sleep(0.01)
+                wait_for_it(LONGEST_PRESS)
             finally:
                 self._xdotool("keyup", key)
+            wait_for_it(SETTLING)
             if heard():
                 return
             if time.monotonic() > deadline or self.proc.poll() is not None:
