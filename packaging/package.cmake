@@ -81,11 +81,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the dependencies, read from the progra
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "walk the marsh and keep off the poisoned ground")
 set(CPACK_PACKAGE_DESCRIPTION [=[
-Mirefen is a small single-player arcade game played with the keyboard
-alone. You walk a marsh of 15 by 15 tiles, made afresh for every game,
-while frogs hop in from the edges and scatter away from you, and bouncers
-cross the marsh and mark the ground where they land. Standing on marked
-ground too long is the end of you; the best score is kept between runs.
+Mirefen is a small single-player arcade game played with the keyboard or
+a game pad. You walk a marsh of 15 by 15 tiles, made afresh for every
+game, while frogs hop in from the edges and scatter away from you, and
+bouncers cross the marsh and mark the ground where they land. Standing on
+marked ground too long is the end of you; the best score is kept between
+runs.
 
 All of its pictures, fonts, music and sounds are its own.]=])
 include(CPack)

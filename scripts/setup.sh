@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# setup.sh -- installs the Debian packages that one set of work needs, only those missing.
-# Usage: scripts/setup.sh play|package|test
+# setup.sh -- installs the Debian packages that the given sets of work need, only those missing,
+# all in one apt-get call.
+# Usage: scripts/setup.sh SET...   (e.g. scripts/setup.sh test)
 #   play:    what building and playing the game needs: the compiler, CMake, Allegro, Vorbis and
 #            vorbis-tools for the data archives, SDL for game pads, RandR and Xinerama for the
 #            monitors of a desktop full screen, giflib for replays drawn into GIFs, and for the
@@ -12,31 +13,40 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+   echo "usage: $0 play|package|test..." >&2
+   exit 2
+}
+
 packages=(g++ cmake make pkg-config
           liballegro4-dev libvorbis-dev vorbis-tools libsdl2-dev libxrandr-dev libxinerama-dev
           libgif-dev
           xvfb xauth xdotool x11-utils)
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)
+testing=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev openbox x11-xserver-utils)
 command -v python3 >/dev/null || packages+=(python3)
-case "${1:-}" in
-   play) ;;
-   package) packages+=("${packaging[@]}") ;;
-   test) packages+=("${packaging[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-                    openbox x11-xserver-utils) ;;
-   *)
-      echo "usage: $0 play|package|test" >&2
-      exit 2
-      ;;
-esac
+(($#)) || usage
+for set in "$@"; do
+   case "$set" in
+      play) ;;
+      package) packages+=("${packaging[@]}") ;;
+      test) packages+=("${packaging[@]}" "${testing[@]}") ;;
+      *) usage ;;
+   esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
+   mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
    echo "setup: installing ${missing[*]}"
    sudo=""
    [ "$(id -u)" = 0 ] || sudo=sudo
    $sudo apt-get update -qq
-   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+   # What is named here is all that is needed: what the packages only recommend (documentation,
+   # fonts, other tools) would make a fresh machine's set-up longer for nothing.
+   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}" >/dev/null
 fi

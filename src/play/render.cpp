@@ -10,6 +10,8 @@
 #include "play/render.h"
 #include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/input.h"
+#include "shell/preferences.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 
@@ -64,6 +66,36 @@ static void draw_hud_panel()
       draw_sprite(back_buffer, gfx_bitmap(GFX_HUD), HUD_X, 0);
 }
 
+// The panel's help plaque, in the panel's own coordinates: its box with the rim, and where its
+// lines stand. The art writes the keyboard's keys there; a pad player reads the pad's controls.
+static const int HELP_X = 44, HELP_Y = 147, HELP_W = 74, HELP_H = 33;
+static const int HELP_LEFT = 48, HELP_RIGHT = 114;  // the control on the left, what it does right
+static const int HELP_TOP = 151, HELP_LINE = 9;
+static const char *const PAD_HELP[][2] = {
+   {"D-PAD/STICK", "WALK"},
+   {"START", "PAUSE"},
+   {"BACK", "PHOTO"},
+};
+
+// Over the keys the art wrote, in the plaque's own dark and the small font's gold and pale, as the
+// art writes them. The plaque is painted over, not darkened, whatever mode the actors left.
+static void draw_pad_help()
+{
+   const int plaque = getpixel(gfx_bitmap(GFX_HUD), HELP_X + 1, HELP_Y + 1);
+   const int control = bestfit_color(game_palette(), 63, 57, 27);
+   const int deed = bestfit_color(game_palette(), 55, 56, 56);
+   FONT *small = gfx_font(GFX_FONT_SMALL);
+   solid_mode();
+   rectfill(back_buffer, HUD_X + HELP_X + 1, HELP_Y + 1, HUD_X + HELP_X + HELP_W - 2,
+            HELP_Y + HELP_H - 2, plaque);
+   int y = HELP_TOP;
+   for (const auto &line : PAD_HELP) {
+      textout_ex(back_buffer, small, line[0], HUD_X + HELP_LEFT, y, control, -1);
+      textout_right_ex(back_buffer, small, line[1], HUD_X + HELP_RIGHT, y, deed, -1);
+      y += HELP_LINE;
+   }
+}
+
 void forget_game_pictures()
 {
    if (map_picture)
@@ -103,6 +135,8 @@ static void draw_actors(const std::vector<CActor *> &sorted)
 static void draw_hud()
 {
    draw_hud_panel();
+   if (pad_help && pad_in_use())
+      draw_pad_help();
    FONT *numbers = gfx_font(GFX_FONT_TEXT);
    FONT *small = gfx_font(GFX_FONT_SMALL);
    textprintf_right_ex(back_buffer, numbers, TIME_RIGHT, TOP_ROW_Y, -1, -1, "%d", play_seconds);

@@ -76,7 +76,7 @@ static void navigate(int k)
    } else if (k == KEY_DOWN && menu_selection < last_row()) {
       menu_selection++;
       menu_effect(SFX_MENU);
-   } else if (k == KEY_ESC && menu_page == MAIN_PAGE) {
+   } else if ((k == KEY_ESC || k == MENU_BACK) && menu_page == MAIN_PAGE) {
       menu_effect(SFX_MENU);
       if (menu_selection == ROW_QUIT)
          set_game_state(QUIT);
@@ -123,6 +123,10 @@ void title_logic()
    navigate(k);
    if (k == KEY_SPACE || k == KEY_ENTER)
       activate();
+   if (k == MENU_BACK && menu_page == OPTIONS_PAGE) {
+      menu_selection = ROW_BACK;
+      activate();
+   }
    if ((k == KEY_LEFT || k == KEY_RIGHT) && menu_page == OPTIONS_PAGE)
       change_volume();
 }

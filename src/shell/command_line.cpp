@@ -38,7 +38,7 @@ static std::string usage()
           "Walk the marsh, let the frogs scatter, keep off the marked ground.\n"
           "\n"
           "Each option below chooses for this run what mirefen.cfg chooses for every run:\n" +
-          preferences_usage() +
+          preferences_usage(installed_layout()) +
           "  --key ACTION=KEY\n"
           "      an extra key for left, right, up, down, back, confirm or screenshot (none)\n"
           "\n"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,7 @@ static const bool INSTALLED = false;
 #endif
 
 static const char GAME_FOLDER[] = "mirefen";
-static const char INSTALLED_DATA[] = "/../share/games/mirefen/";  // from the program's folder
+static const char INSTALLED_DATA[] = "/share/games/mirefen/";  // from the program's folder's parent
 
 // Until settled (and for good in the build tree): everything from the working folder.
 static std::string folder;  // the per-user folder, "" for the working folder
@@ -84,16 +86,19 @@ bool make_user_folder(const std::string &path, std::string &problem)
    return true;
 }
 
-// The folder of the running program, from the link the kernel keeps to it.
-static std::string program_folder()
+// The folder above the running program's ("/usr" for "/usr/games/mirefen"), from the link the
+// kernel keeps to the program. That link holds no "." or ".." and no symbolic link, so cutting
+// off two names is the same as going up, and a path shown to the player reads plainly.
+static std::string program_parent_folder()
 {
    char path[4096];
    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
    if (n <= 0)
       return "";
    path[n] = '\0';
-   std::string program(path);
-   return program.substr(0, program.rfind('/'));
+   std::string folder(path);
+   folder.erase(folder.rfind('/'));
+   return folder.substr(0, folder.rfind('/'));
 }
 
 bool installed_layout()
@@ -117,7 +122,7 @@ bool find_file_places(std::string &problem)
    }
    log_path = own_file("log.txt");
    settings_path = own_file("fh.dat");
-   archive_prefix = program_folder() + INSTALLED_DATA;
+   archive_prefix = program_parent_folder() + INSTALLED_DATA;
    // Read only, so the folder is neither made nor needed: without it the defaults hold.
    preferences_path =
       config_folder_from(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) + "/mirefen.cfg";
@@ -188,4 +193,33 @@ const char *files_usage()
           "(read), mirefen.cfg (preferences, read only), log.txt, data/fh.dat (settings and\n"
           "best score), screenshots (mirefen_000.bmp, ...) and replays (replays/last.mfr,\n"
           "replays/best.mfr).\n";
+}
+
+bool read_regular_file(const char *path, size_t most, std::string &text, std::string &problem)
+{
+   text.clear();
+   problem.clear();
+   // Without waiting: opening a FIFO for reading waits for a writer, who may never come.
+   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0) {
+      if (errno != ENOENT)
+         problem = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+   }
+   struct stat st;
+   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      problem = "not a regular file";
+      close(fd);
+      return false;
+   }
+   std::vector<char> bytes(most);
+   size_t got = 0;
+   ssize_t n = 0;
+   while (got < most && (n = read(fd, bytes.data() + got, most - got)) > 0)
+      got += static_cast<size_t>(n);
+   if (n < 0)
+      problem = std::string("cannot be read: ") + std::strerror(errno);
+   close(fd);
+   text.assign(bytes.data(), got);
+   return problem.empty();
 }

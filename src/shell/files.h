@@ -46,3 +46,8 @@ std::string config_folder_from(const char *xdg_config_home, const char *home);
 // Makes the folder and any missing folders above it (mode 0700, as the XDG rules ask) and checks
 // that the game can write in it; false, with the reason in `problem`, when it cannot.
 bool make_user_folder(const std::string &folder, std::string &problem);
+
+// Reads up to `most` bytes of the file at `path` into `text`, never waiting on it: a FIFO, a
+// device or a folder is not read at all. False when nothing could be read: `problem` is "" when
+// there is no such file, else why ("not a regular file", "cannot be read: Permission denied").
+bool read_regular_file(const char *path, size_t most, std::string &text, std::string &problem);

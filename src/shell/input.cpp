@@ -10,6 +10,8 @@
 
 int extra_key[ACTION_COUNT] = {};
 
+static_assert(MENU_BACK == KEY_MAX, "the pad's back on the menu is a press that no key makes");
+
 static const int ACTION_KEYS[ACTION_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
                                               KEY_ESC,  KEY_SPACE, KEY_F1};
 static const char *const ACTION_NAMES[ACTION_COUNT] = {"left", "right",   "up",        "down",
@@ -71,12 +73,12 @@ static std::deque<int> watcher_presses;           // playing back, the devices' 
 // What each pad control stands for in each place, as the game's key (0: nothing there).
 static const int PAD_MEANING[][PAD_CONTROLS] = {
    // left, right, up, down, south, east, start, back
-   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_ESC, KEY_F1},                               // splash
-   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_F1},  // menu
-   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, 0, 0, KEY_ESC, KEY_F1},                  // play
-   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_ESC},                            // pause
-   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, 0, KEY_SPACE, KEY_F1},        // game over
-   {0, 0, 0, 0, KEY_ESC, KEY_ESC, KEY_ESC, KEY_F1},                                 // thanks
+   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_ESC, KEY_F1},                                 // splash
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, MENU_BACK, KEY_SPACE, KEY_F1},  // menu
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, 0, 0, KEY_ESC, KEY_F1},                    // play
+   {0, 0, 0, 0, KEY_SPACE, KEY_ESC, KEY_SPACE, KEY_ESC},                              // pause
+   {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, 0, KEY_SPACE, KEY_F1},          // game over
+   {0, 0, 0, 0, KEY_ESC, KEY_ESC, KEY_ESC, KEY_F1},                                   // thanks
 };
 
 // On the menu a direction held on the pad comes again and again, as a held key does.
@@ -84,9 +86,11 @@ typedef std::chrono::steady_clock Clock;
 static const Clock::duration REPEAT_DELAY = std::chrono::milliseconds(500);
 static const Clock::duration REPEAT_EVERY = std::chrono::milliseconds(50);
 
-static bool pad_was_held[PAD_CONTROLS];     // as of the last poll
 static bool pad_held_before[PAD_CONTROLS];  // held when the screen was entered, not let go since
+static bool pad_silenced[PAD_CONTROLS];     // held when the place changed, not let go since
 static Clock::time_point next_repeat[PAD_CONTROLS];
+
+static bool from_pad = false;  // where the last press came from
 
 const char *action_name(int action)
 {
@@ -133,9 +137,12 @@ static const char *name_of_key(int scancode)
    return "?";
 }
 
-// The action whose own or extra key this is; -1 for a key of no action.
+// The action whose own or extra key this is; -1 for a key of no action, and for no key at all
+// (0), which every action without an extra key holds.
 static int action_of_key(int scancode)
 {
+   if (scancode == 0)
+      return -1;
    for (int action = 0; action < ACTION_COUNT; action++)
       if (scancode == ACTION_KEYS[action] || scancode == extra_key[action])
          return action;
@@ -162,8 +169,22 @@ void clear_extra_keys()
       scancode = 0;
 }
 
+static bool is_direction(int control)
+{
+   return control <= PAD_DOWN;
+}
+
+// A button means something else in every other place (start pauses in play and plays on in the
+// pause; south activates on the title and leaves the game-over screen), so one held while the
+// place changes does nothing in the new place until it has been let go, or it would act there
+// for the press it was in the last. A direction is the arrow wherever it means anything, and
+// walks on as a held arrow key does.
 void set_input_place(int place)
 {
+   if (place != input_place)
+      for (int control = 0; control < PAD_CONTROLS; control++)
+         pad_silenced[control] =
+            pad_silenced[control] || (!is_direction(control) && pad_held(control));
    input_place = place;
 }
 
@@ -213,6 +234,7 @@ static void read_key_buffer()
 {
    while (keypressed()) {
       const int scancode = readkey() >> 8;
+      from_pad = false;
       if (scancode > 0 && scancode < KEY_MAX && held_before[scancode])
          continue;
       add_press(as_game_key(scancode));
@@ -228,30 +250,29 @@ static void forget_keys_let_go()
          held_before[scancode] = false;
 }
 
-static bool is_direction(int control)
-{
-   return control <= PAD_DOWN;
-}
-
 // A control pressed since the last poll is a press; on the menu a direction held on comes again
-// after a delay. A control held since the screen was entered does nothing until let go.
+// after a delay. A control held since the screen was entered, or the place changed, does nothing
+// until let go.
 static void read_pad_presses()
 {
    const Clock::time_point now = Clock::now();
    for (int control = 0; control < PAD_CONTROLS; control++) {
       const bool down = pad_held(control);
+      const bool fresh = pad_pressed(control);  // so let go since the last poll, however briefly
       const int meaning = PAD_MEANING[input_place][control];
-      pad_held_before[control] = pad_held_before[control] && down;
-      if (down && !pad_was_held[control]) {
+      pad_held_before[control] = pad_held_before[control] && down && !fresh;
+      pad_silenced[control] = pad_silenced[control] && down && !fresh;
+      const bool quiet = pad_held_before[control] || pad_silenced[control];
+      if (fresh) {
+         from_pad = true;
          next_repeat[control] = now + REPEAT_DELAY;
-         if (meaning && !pad_held_before[control])
+         if (meaning && !quiet)
             add_press(meaning);
-      } else if (down && meaning && is_direction(control) && input_place == IN_MENU &&
-                 !pad_held_before[control] && now >= next_repeat[control]) {
+      } else if (down && meaning && is_direction(control) && input_place == IN_MENU && !quiet &&
+                 now >= next_repeat[control]) {
          next_repeat[control] = now + REPEAT_EVERY;
          add_press(meaning);
       }
-      pad_was_held[control] = down;
    }
 }
 
@@ -266,7 +287,8 @@ void poll_input()
 static bool pad_holds(int scancode)
 {
    for (int control = 0; control < PAD_CONTROLS; control++)
-      if (PAD_MEANING[input_place][control] == scancode && pad_held(control))
+      if (PAD_MEANING[input_place][control] == scancode && pad_held(control) &&
+          !pad_silenced[control])
          return true;
    return false;
 }
@@ -293,6 +315,11 @@ bool key_held(int scancode)
    if (bit && (in_tick || playback))
       return tick_held & bit;
    return device_key_held(scancode);
+}
+
+bool pad_in_use()
+{
+   return from_pad;
 }
 
 bool press_waiting()

@@ -21,10 +21,14 @@ enum Action {
    ACTION_COUNT
 };
 
+// A press that no key makes: "back" as the pad means it on the menu. On the main page it goes to
+// QUIT as ESC does; on the options page, where ESC does nothing, it leaves the page as BACK does.
+const int MENU_BACK = 127;  // the library's KEY_MAX: above every scancode, a byte as replays keep
+
 // Where the player is: what the pad's buttons mean there.
 enum InputPlace {
    IN_SPLASH,     // south, east, start skip (SPACE / ESC)
-   IN_MENU,       // the stick and d-pad choose, south or start activate, east goes back
+   IN_MENU,       // the stick and d-pad choose, south or start activate, east goes back (MENU_BACK)
    IN_PLAY,       // the stick and d-pad walk, start pauses
    IN_PAUSE,      // south or start play on, east or back quit
    IN_GAME_OVER,  // the stick and d-pad walk, south or start leave
@@ -54,7 +58,8 @@ bool bind_extra_key(int action, int scancode, std::string &problem);
 // Forgets every extra key.
 void clear_extra_keys();
 
-// Tells the service where the player is now.
+// Tells the service where the player is now. A pad's button held as the place changes does
+// nothing in the new place until it has been let go.
 void set_input_place(int place);
 
 // Reads every device: the key buffer into the presses, the pad's events. Called once per logic
@@ -66,11 +71,14 @@ void poll_input();
 // playing back, as the recording has them.
 bool key_held(int scancode);
 
+// Whether the last press came from a pad rather than the keyboard.
+bool pad_in_use();
+
 // True when a press is waiting to be read.
 bool press_waiting();
 
-// The next press as the game's key (an extra key as its action's key; any other key as itself),
-// or 0 when none is waiting.
+// The next press as the game's key (an extra key as its action's key; any other key as itself;
+// MENU_BACK), or 0 when none is waiting.
 int next_press();
 
 // Entering a new screen: forgets every press made so far, and every key or button held now

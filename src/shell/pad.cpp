@@ -19,11 +19,28 @@ struct Pad {
    SDL_JoystickID id;
    std::string name;
    bool x_trusted, y_trusted;
+   double x = 0, y = 0;               // the stick, as of the last event or pump...
+   bool pointing[PAD_DOWN + 1] = {};  // ...and the directions it gave
+   bool pushed[PAD_CONTROLS] = {};    // its buttons, as of the last event or pump
+};
+
+// The buttons the game reads, by the control they are.
+struct Button {
+   SDL_GameControllerButton button;
+   PadControl control;
+};
+static const Button BUTTONS[] = {
+   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PAD_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PAD_RIGHT},
+   {SDL_CONTROLLER_BUTTON_DPAD_UP, PAD_UP},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PAD_DOWN},
+   {SDL_CONTROLLER_BUTTON_A, PAD_SOUTH},        {SDL_CONTROLLER_BUTTON_B, PAD_EAST},
+   {SDL_CONTROLLER_BUTTON_START, PAD_START},    {SDL_CONTROLLER_BUTTON_BACK, PAD_BACK},
 };
 
 static bool started = false;
 static std::vector<Pad> pads;
-static bool held[PAD_CONTROLS];
+static bool held[PAD_CONTROLS];      // as of the last pump, or pressed since the one before
+static bool pressed[PAD_CONTROLS];   // went down since the pump before the last
+static bool was_down[PAD_CONTROLS];  // the state the last pump found, taps left out
 
 // The bytes in a UTF-8 sequence that starts with this byte; 0 for a byte no sequence starts with.
 static int sequence_length(unsigned char lead)
@@ -76,8 +93,8 @@ void stop_pads()
    for (const Pad &pad : pads)
       SDL_GameControllerClose(pad.controller);
    pads.clear();
-   for (bool &h : held)
-      h = false;
+   for (int control = 0; control < PAD_CONTROLS; control++)
+      held[control] = pressed[control] = was_down[control] = false;
    SDL_Quit();  // SDL serves the pads alone: all of it goes, its desktop bus connection too
    started = false;
 }
@@ -127,9 +144,8 @@ static bool button(const Pad &pad, SDL_GameControllerButton which)
 }
 
 // The stick counts once it leaves a round dead zone, in whichever of its eight directions.
-static void read_stick(Pad &pad, bool stick[4])
+static void read_stick(Pad &pad, double x, double y, bool directions[PAD_CONTROLS])
 {
-   double x = axis(pad, SDL_CONTROLLER_AXIS_LEFTX), y = axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
    pad.x_trusted = pad.x_trusted || resting(x);
    pad.y_trusted = pad.y_trusted || resting(y);
    x = pad.x_trusted ? x : 0.0;
@@ -137,46 +153,113 @@ static void read_stick(Pad &pad, bool stick[4])
    const double length = std::sqrt(x * x + y * y);
    if (length <= pad_dead_zone / 100.0)
       return;
-   stick[PAD_LEFT] = x / length < -DIAGONAL;
-   stick[PAD_RIGHT] = x / length > DIAGONAL;
-   stick[PAD_UP] = y / length < -DIAGONAL;
-   stick[PAD_DOWN] = y / length > DIAGONAL;
+   directions[PAD_LEFT] = x / length < -DIAGONAL;
+   directions[PAD_RIGHT] = x / length > DIAGONAL;
+   directions[PAD_UP] = y / length < -DIAGONAL;
+   directions[PAD_DOWN] = y / length > DIAGONAL;
 }
 
-static void read_pad(Pad &pad)
+static void read_pad(Pad &pad, bool down[PAD_CONTROLS])
 {
+   pad.x = axis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+   pad.y = axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
    bool now[PAD_CONTROLS] = {};
-   read_stick(pad, now);
-   now[PAD_LEFT] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-   now[PAD_RIGHT] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-   now[PAD_UP] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
-   now[PAD_DOWN] |= button(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-   now[PAD_SOUTH] = button(pad, SDL_CONTROLLER_BUTTON_A);
-   now[PAD_EAST] = button(pad, SDL_CONTROLLER_BUTTON_B);
-   now[PAD_START] = button(pad, SDL_CONTROLLER_BUTTON_START);
-   now[PAD_BACK] = button(pad, SDL_CONTROLLER_BUTTON_BACK);
+   read_stick(pad, pad.x, pad.y, now);
+   for (int d = 0; d <= PAD_DOWN; d++)
+      pad.pointing[d] = now[d];
+   for (const Button &b : BUTTONS) {
+      pad.pushed[b.control] = button(pad, b.button);
+      now[b.control] = now[b.control] || pad.pushed[b.control];
+   }
    for (int control = 0; control < PAD_CONTROLS; control++)
-      held[control] = held[control] || now[control];
+      down[control] = down[control] || now[control];
+}
+
+static Pad *pad_with_id(SDL_JoystickID id)
+{
+   for (Pad &pad : pads)
+      if (pad.id == id)
+         return &pad;
+   return nullptr;
+}
+
+static void press(int control)
+{
+   pressed[control] = held[control] = true;
+}
+
+// The stick between two pumps: a direction it gave, even for a moment, is a press.
+static void move_stick(Pad &pad, SDL_GameControllerAxis which, Sint16 value)
+{
+   if (which == SDL_CONTROLLER_AXIS_LEFTX)
+      pad.x = value / AXIS_RANGE;
+   else if (which == SDL_CONTROLLER_AXIS_LEFTY)
+      pad.y = value / AXIS_RANGE;
+   else
+      return;
+   bool now[PAD_CONTROLS] = {};
+   read_stick(pad, pad.x, pad.y, now);
+   for (int d = 0; d <= PAD_DOWN; d++) {
+      if (now[d] && !pad.pointing[d])
+         press(d);
+      pad.pointing[d] = now[d];
+   }
+}
+
+// A button between two pumps. A press is a button going down from up as the pad last stood: an
+// event that comes after a pump has already found the button down is not a second one.
+static void push_button(Pad &pad, Uint8 which, bool down)
+{
+   for (const Button &b : BUTTONS)
+      if (b.button == which) {
+         if (down && !pad.pushed[b.control])
+            press(b.control);
+         pad.pushed[b.control] = down;
+      }
+}
+
+// A press let go again before this pump shows only in SDL's events: it counts as held for this
+// one pump, so that the step reading it sees a press shorter than a step.
+static void take_event(const SDL_Event &event)
+{
+   if (event.type == SDL_CONTROLLERDEVICEADDED) {
+      add_pad(event.cdevice.which);
+   } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+      remove_pad(event.cdevice.which);
+   } else if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+      if (Pad *pad = pad_with_id(event.cbutton.which))
+         push_button(*pad, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+   } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+      if (Pad *pad = pad_with_id(event.caxis.which))
+         move_stick(*pad, static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value);
+   }
 }
 
 void pump_pads()
 {
    if (!started)
       return;
+   for (int control = 0; control < PAD_CONTROLS; control++)
+      pressed[control] = held[control] = false;
    SDL_Event event;
-   while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_CONTROLLERDEVICEADDED)
-         add_pad(event.cdevice.which);
-      else if (event.type == SDL_CONTROLLERDEVICEREMOVED)
-         remove_pad(event.cdevice.which);
-   }
-   for (bool &h : held)
-      h = false;
+   while (SDL_PollEvent(&event))
+      take_event(event);
+   bool down[PAD_CONTROLS] = {};
    for (Pad &pad : pads)
-      read_pad(pad);
+      read_pad(pad, down);
+   for (int control = 0; control < PAD_CONTROLS; control++) {
+      pressed[control] = pressed[control] || (down[control] && !was_down[control]);
+      held[control] = held[control] || down[control];
+      was_down[control] = down[control];
+   }
 }
 
 bool pad_held(int control)
 {
    return held[control];
+}
+
+bool pad_pressed(int control)
+{
+   return pressed[control];
 }

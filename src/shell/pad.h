@@ -33,5 +33,10 @@ void stop_pads();
 // went (they let go of everything at once), and the state of every control.
 void pump_pads();
 
-// Whether any connected pad holds the control, as of the last pump.
+// Whether any connected pad holds the control, as of the last pump, or pressed it since the pump
+// before, however briefly.
 bool pad_held(int control);
+
+// Whether a pad pressed the control since the pump before the last: a press shorter than the time
+// between two pumps counts, and so does a second pad's press while the first holds it.
+bool pad_pressed(int control);

@@ -15,6 +15,7 @@
 
 int danger_cue = 0;
 int volume_bars = 0;
+int pad_help = 0;
 
 static const char KEYS_SECTION[] = "keys";
 static const char NO_KEY[] = "none";
@@ -108,6 +109,9 @@ static const Preference PREFERENCES[] = {
    {"look", "volume_gauge", "volume-gauge", "frogs", "bars", "bars or frogs",
     "--volume-gauge bars|frogs", "the options page's volumes as bars or as frogs", read_gauge,
     [](int v) { volume_bars = v; }},
+   {"look", "pad_help", "pad-help", "no", "yes", "yes or no", "--pad-help, --no-pad-help",
+    "the play screen's help names the pad's controls while a pad is played with", read_yes_no,
+    [](int v) { pad_help = v; }},
    {"pad", "enabled", "pad", "no", "yes", "yes or no", "--pad, --no-pad",
     "play with a game pad as well as the keyboard", read_yes_no, [](int v) { pads_wanted = v; }},
    {"pad", "dead_zone", "pad-dead-zone", "25", "25", "a whole number from 5 to 90",
@@ -118,9 +122,9 @@ static const Preference PREFERENCES[] = {
     [](int v) { record_replays = v; }},
 };
 
-static const char *default_of(const Preference &p)
+static const char *default_of(const Preference &p, bool installed = installed_layout())
 {
-   return installed_layout() ? p.installed_default : p.build_default;
+   return installed ? p.installed_default : p.build_default;
 }
 
 // This run's choices from the command line: a preference and its value, or an extra key.
@@ -257,17 +261,19 @@ static bool is_text(const std::string &line)
    return true;
 }
 
-// Reads at most MOST_BYTES of the file; false when there is no file to read.
+// Reads at most MOST_BYTES of the file; false when there is nothing to read, which is logged
+// unless there is no file at all.
 static bool read_file(const char *path, std::string &text, bool &cut)
 {
-   FILE *f = std::fopen(path, "rb");
-   if (!f)
+   std::string problem;
+   if (!read_regular_file(path, MOST_BYTES + 1, text, problem)) {
+      if (!problem.empty())
+         log_message("  *** %s skipped, %s", path, problem.c_str());
       return false;
-   std::vector<char> bytes(MOST_BYTES + 1);
-   const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-   std::fclose(f);
-   cut = got > MOST_BYTES;
-   text.assign(bytes.data(), cut ? MOST_BYTES : got);
+   }
+   cut = text.size() > MOST_BYTES;
+   if (cut)
+      text.resize(MOST_BYTES);
    return true;
 }
 
@@ -311,27 +317,28 @@ static std::string check_line(const std::string &raw, Checked &checked)
    const std::string name = lower(trimmed(line.substr(0, equals)));
    const std::string value = trimmed(line.substr(equals + 1));
    const std::string full = checked.section + "." + name;
+   const bool is_key = checked.section == KEYS_SECTION;
+   const Preference *p = is_key ? nullptr : preference_for(checked.section, name);
+   if (is_key && action_from_name(name) < 0)
+      return "no action is called '" + name + "'";
+   if (!is_key && !p)
+      return "no setting is called " + full;
    for (const std::string &seen : checked.seen)
       if (seen == full)
          return full + " is set already";
+   // Set from here on, even when its value is refused below: which of two lines for one name
+   // counts must not hang on whether the first happens to be good.
+   checked.seen.push_back(full);
    int v;
-   if (checked.section == KEYS_SECTION) {
-      const int action = action_from_name(name);
+   if (is_key) {
       std::string problem;
-      if (action < 0)
-         return "no action is called '" + name + "'";
       if (!read_key(value, v))
          return "no key is called '" + value + "'";
-      if (!bind_extra_key(action, v, problem))  // tried now, so that a later line sees it
+      if (!bind_extra_key(action_from_name(name), v, problem))  // now, so a later line sees it
          return problem;
-   } else {
-      const Preference *p = preference_for(checked.section, name);
-      if (!p)
-         return "no setting is called " + full;
-      if (!p->read(lower(value), v))
-         return full + " takes " + p->values + ", not '" + value + "'";
+   } else if (!p->read(lower(value), v)) {
+      return full + " takes " + p->values + ", not '" + value + "'";
    }
-   checked.seen.push_back(full);
    checked.text += name + " = " + value + "\n";
    return "";
 }
@@ -422,13 +429,13 @@ void load_preferences(const char *path)
    }
 }
 
-std::string preferences_usage()
+std::string preferences_usage(bool installed)
 {
    std::string usage;
    for (const Preference &p : PREFERENCES) {
       char line[200];
       std::snprintf(line, sizeof line, "  %s\n      %s (default %s)\n", p.form, p.help,
-                    default_of(p));
+                    default_of(p, installed));
       usage += line;
    }
    return usage;

@@ -8,6 +8,7 @@
 // --- Choices that belong to no service below the screens ---
 extern int danger_cue;   // 1: the player shows the time it has stood on marked ground
 extern int volume_bars;  // 1: the options page shows each volume as a bar of steps
+extern int pad_help;     // 1: the HUD's help names the pad's controls while a pad is played with
 
 // One command-line choice for this run: `option` is the option without its dashes ("scale",
 // "no-rest", "key"), `value` its value ("" for a switch). False, with the reason, when no
@@ -27,5 +28,6 @@ void forget_choices_for_this_run();
 // then this run's choices. A line of the file that cannot be used is logged and skipped.
 void load_preferences(const char *path);
 
-// The options, their values and defaults, for the usage.
-std::string preferences_usage();
+// The options, their values and defaults (the installed game's, or the build tree's), for the
+// usage.
+std::string preferences_usage(bool installed);

@@ -89,16 +89,19 @@ static void show_picture(int index)
 }
 
 // Spins (the keyboard handler and timer run on their own threads) until SPACE or ESC is held, the
-// time is up or the game is asked to quit.
+// time is up or the game is asked to quit. The devices are read before each look: a pad's state
+// from before the fade would end the second splash for a press made on the first.
 static void wait_splash(int ticks)
 {
-   while (!key_held(KEY_SPACE) && !key_held(KEY_ESC) && timer_ticks < ticks && !quit_requested) {
+   for (;;) {
       poll_input();
+      if (key_held(KEY_SPACE) || key_held(KEY_ESC) || timer_ticks >= ticks || quit_requested)
+         return;
       idle_turn();
    }
 }
 
-static void run_splashes()
+void run_splashes()
 {
    set_input_place(IN_SPLASH);
    wait_splash(FIRST_SPLASH_TICKS);

@@ -6,6 +6,10 @@ extern int init_ok;  // set by the last step of start-up; only then are the sett
 // Every start-up step in order, logged; false after a failure was logged and shown to the user.
 bool init_game();
 
+// The two splash screens, each until its time is up or SPACE or ESC (a pad's south, east or
+// start) is held.
+void run_splashes();
+
 // Releases whatever start-up made, in order, and saves the settings after a complete start-up.
 void exit_game();
 

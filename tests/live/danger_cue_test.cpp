@@ -63,6 +63,62 @@ TEST_F(DangerCue, ShowsFromTheFirstTickOnMarkedGroundAroundThePlayerAlone)
    expect_changes_only_within(99, 100 - 22, 116, 100 + 8);
 }
 
+// Whether the glow is lit at this tick: the cue changes pixels around the figure, below its meter.
+static bool glow_lit(int tick)
+{
+   timer_ticks = tick;
+   danger_cue = 1;
+   play_render();
+   BITMAP *with = create_bitmap(BUFFER_WIDTH, BUFFER_HEIGHT);
+   blit(back_buffer, with, 0, 0, 0, 0, BUFFER_WIDTH, BUFFER_HEIGHT);
+   danger_cue = 0;
+   play_render();
+   const int x = static_cast<int>(player->x), y = static_cast<int>(player->y);
+   int changed = 0;
+   for (int row = y - 16; row <= y + 8; row++)
+      for (int column = x - 1; column <= x + 16; column++)
+         changed += getpixel(with, column, row) != getpixel(back_buffer, column, row);
+   destroy_bitmap(with);
+   return changed > 0;
+}
+
+// Ticks from one lighting of the glow to the next.
+static int flash_period()
+{
+   int first = -1;
+   for (int tick = 1; tick < 100; tick++)
+      if (glow_lit(tick) && !glow_lit(tick - 1)) {
+         if (first >= 0)
+            return tick - first;
+         first = tick;
+      }
+   return 0;
+}
+
+// The glow flashes faster as the time on marked ground runs out: a flash of 20 ticks at first,
+// one of at most 5 on the last tick before death, and never slower than the tick before.
+TEST_F(DangerCue, FlashesFasterAsDeathNears)
+{
+   start_game();
+   player->x = player->y = 100;
+   current_map->mark_at(108, 104);
+   play_update();
+   int last = 1000;
+   for (int ticks : {1, 10, 25, 40, 49}) {
+      marked_ticks = ticks;
+      const int period = flash_period();
+      EXPECT_LE(period, last) << "at " << ticks << " ticks";
+      if (ticks == 1) {
+         EXPECT_EQ(period, 20);
+      }
+      if (ticks == 49) {
+         EXPECT_LE(period, 5);
+         EXPECT_GE(period, 4);
+      }
+      last = period;
+   }
+}
+
 TEST_F(DangerCue, GoneOnceTheTimeIsBackToNothingAndWhileDying)
 {
    start_game();

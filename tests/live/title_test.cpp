@@ -74,18 +74,24 @@ TEST_F(Title, OptionsPageOpensIgnoresEscapeAndGoesBackToOptions)
    EXPECT_EQ(menu_selection, 1);
 }
 
-// The held arrow keys decide the change, not the buffered one.
+// The held arrow keys decide the change, not the buffered one; on the main page, whose first
+// rows stand where the volumes do, the arrows change nothing and draw nothing.
 TEST_F(Title, VolumeRowsFollowTheHeldArrows)
 {
    struct Case {
-      int row, start, left, right, expected;
+      int page, row, start, left, right, expected;
    } cases[] = {
-      {1, 110, 1, 0, 85},  {1, 110, 0, 1, 135}, {1, 250, 0, 1, 250}, {1, 25, 1, 0, 0},
-      {1, 100, 1, 1, 100}, {1, 0, 1, 1, 25},    {1, 100, 0, 0, 100},  // tapped and released
-      {0, 250, 0, 1, 250}, {0, 25, 1, 0, 0},    {0, 125, 1, 1, 125},
+      {1, 1, 110, 1, 0, 85},  {1, 1, 110, 0, 1, 135}, {1, 1, 250, 0, 1, 250},
+      {1, 1, 25, 1, 0, 0},    {1, 1, 100, 1, 1, 100}, {1, 1, 0, 1, 1, 25},
+      {1, 1, 100, 0, 0, 100},  // tapped and released
+      {1, 0, 250, 0, 1, 250}, {1, 0, 25, 1, 0, 0},    {1, 0, 125, 1, 1, 125},
+      {0, 0, 100, 1, 0, 100}, {0, 0, 100, 0, 1, 100}, {0, 1, 100, 1, 0, 100},
+      {0, 1, 100, 0, 1, 100},
    };
    for (const Case &c : cases) {
-      menu_page = 1;
+      SCOPED_TRACE(testing::Message()
+                   << "page " << c.page << ", row " << c.row << " from " << c.start);
+      menu_page = c.page;
       menu_selection = c.row;
       int &volume = c.row == 0 ? sound_volume : music_volume;
       volume = c.start;
@@ -93,17 +99,19 @@ TEST_F(Title, VolumeRowsFollowTheHeldArrows)
       key[KEY_RIGHT] = c.right;
       srand(11);
       press(c.left ? KEY_LEFT : KEY_RIGHT);
-      EXPECT_EQ(volume, c.expected) << "row " << c.row << " from " << c.start;
+      EXPECT_EQ(volume, c.expected);
+      EXPECT_EQ(menu_page, c.page);
       // The sound row draws one number for its test effect, which is silent at volume 0; the
-      // music row draws none.
-      if (c.expected == 0 || c.row == 1) {
+      // music row and the main page draw none.
+      if (c.expected == 0 || c.row == 1 || c.page == 0) {
          int next = rand();
          srand(11);
-         if (c.row == 0)
+         if (c.row == 0 && c.page == 1)
             rand();
-         EXPECT_EQ(next, rand()) << "row " << c.row << " from " << c.start;
+         EXPECT_EQ(next, rand());
       }
       sound_volume = 0;
+      music_volume = 100;
    }
 }
 

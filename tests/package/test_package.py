@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 from demo_session import play_session
 from harness import Game, VirtualDisplay, game_environment, message_box_standin
@@ -119,6 +120,16 @@ class Package(unittest.TestCase):
         self.assertEqual(appstream.returncode, 0, appstream.stdout + appstream.stderr)
         self.assertIn("<launchable type=\"desktop-id\">%s</launchable>" % self.desktop.name,
                       metainfo[0].read_text())
+
+    def test_package_and_metainfo_say_that_pads_play_too(self):
+        description = run("dpkg-deb", "--field", self.deb, "Description").stdout
+        metainfo = next((self.root / "usr/share/metainfo").glob("*.metainfo.xml"))
+        component = ElementTree.parse(metainfo).getroot()
+        about = " ".join(p.text for p in component.iter("p"))
+        for text in (description, about):
+            self.assertNotIn("alone", text)
+            self.assertRegex(" ".join(text.split()), r"keyboard or a game pad")
+        self.assertEqual(sorted(c.text for c in component.iter("control")), ["gamepad", "keyboard"])
 
     def test_package_holds_the_game_where_debian_games_go(self):
         self.assertTrue(os.access(self.root / "usr/games/mirefen", os.X_OK))
@@ -344,6 +355,10 @@ class BadPlaces(unittest.TestCase):
         (data_home / "mirefen" / "fh.dat").write_bytes(self.GOOD)
         run, shown, left = self.start(self.scratch, root=root, XDG_DATA_HOME=data_home)
         self.assertEqual(run.returncode, 255, run.stderr)
+        # the path as a player would look for it, with no ".." in it
+        said = [line for line in run.stderr.splitlines() if line.startswith("mirefen: ")]
+        self.assertEqual(said, ["mirefen: %s/usr/share/games/mirefen/sfx.dat: No such file or "
+                                "directory" % root])
         self.assertEqual(shown, ["Mirefen:\nFailed to load data.\n",
                                  "Mirefen:\nFailed to init game.\n"])
         self.assertEqual(left, [])

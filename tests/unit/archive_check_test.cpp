@@ -313,6 +313,7 @@ static HandMade hand_made_archive(const Bytes &stored, int unpacked_size)
    HandMade bitmap;
    bitmap.mark("bitmap bits");
    bitmap.word(8);
+   bitmap.mark("bitmap width");
    bitmap.word(3);
    bitmap.mark("bitmap height");
    bitmap.word(2);
@@ -402,6 +403,13 @@ TEST(ArchiveCheckHandMade, DamagedFieldsAreRefused)
    Bytes data = some_data();
    const HandMade good = hand_made_archive(pack_stream(data), -(int)data.size());
    auto at = [&](const char *field) { return good.at.at(field); };
+   // The bitmap with no pixels, its chunk cut to its header, so that only its size tells.
+   auto empty_bitmap = [&](Bytes &b, const char *side) {
+      b[at(side) + 1] = 0;
+      const size_t pixels = at("bitmap height") + 2;
+      b.erase(b.begin() + pixels, b.begin() + pixels + 6);
+      set_dword(b, at("BMP  sizes"), 6), set_dword(b, at("BMP  sizes") + 4, 6);
+   };
    struct Case {
       const char *damage;
       std::function<void(Bytes &)> apply;
@@ -426,6 +434,8 @@ TEST(ArchiveCheckHandMade, DamagedFieldsAreRefused)
       {"bitmap of 16 bits", [&](Bytes &b) { b[at("bitmap bits") + 1] = 16; }},
       {"bitmap taller than its data", [&](Bytes &b) { b[at("bitmap height") + 1] = 3; }},
       {"bitmap of height 0", [&](Bytes &b) { b[at("bitmap height") + 1] = 0; }},
+      {"bitmap of height 0 and no pixels", [&](Bytes &b) { empty_bitmap(b, "bitmap height"); }},
+      {"bitmap of width 0 and no pixels", [&](Bytes &b) { empty_bitmap(b, "bitmap width"); }},
       {"palette colour above 63", [&](Bytes &b) { b[at("palette")] = 64; }},
       {"font of the old fixed format", [&](Bytes &b) { b[at("font format") + 1] = 8; }},
       {"unknown font range flag", [&](Bytes &b) { b[at("range flag")] = 8; }},

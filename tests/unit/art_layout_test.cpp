@@ -1,10 +1,13 @@
 // art_layout_test.cpp -- the pictures of the built graphics archive where the game draws them:
 // ground tiles that leave the tile above alone, the bonus banner and game-over sprite centred on
-// the map, clear of the HUD, the HUD clear of the map, and the pause texts on the map.
+// the map, clear of the HUD, the game-over letters each one shape, the HUD clear of the map, and
+// the pause texts on the map.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include <vector>
+#include "cielab.h"
 #include "gfx_data.h"
 #include "play/game.h"
 #include "play/pause.h"
@@ -110,6 +113,41 @@ TEST_F(ArtLayout, GameOverSpriteCentresOnTheMap)
    EXPECT_NEAR((first + last) / 2.0, MAP_W / 2.0, 2.0) << first << ".." << last;
 }
 
+// The letters of "GAME OVER" stand bright on a dark plate in a dark outline. A letter whose
+// strokes meet only at their corners breaks up into blocks with the dark showing between them,
+// and reads as pieces: every letter is one shape, edge to edge (its drips hang from it).
+TEST_F(ArtLayout, GameOverLettersAreEachOneShape)
+{
+   const double LETTER_LIGHTNESS = 32.0;  // the plate, its rim and the outlines are darker
+   const int LETTERS = 8;
+   BITMAP *bmp = picture(GFX_GAME_OVER);
+   const RGB *pal = static_cast<const RGB *>(data[GFX_GAME_PAL].dat);
+   auto letter = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < bmp->w && y < bmp->h && getpixel(bmp, x, y) != 0 &&
+             lab_of(pal[getpixel(bmp, x, y)]).l > LETTER_LIGHTNESS;
+   };
+   std::vector<bool> seen(bmp->w * bmp->h, false);
+   int shapes = 0;
+   for (int y = 0; y < bmp->h; y++)
+      for (int x = 0; x < bmp->w; x++) {
+         if (!letter(x, y) || seen[y * bmp->w + x])
+            continue;
+         shapes++;
+         std::vector<std::pair<int, int>> todo = {{x, y}};
+         seen[y * bmp->w + x] = true;
+         while (!todo.empty()) {
+            auto [px, py] = todo.back();
+            todo.pop_back();
+            for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+               if (letter(nx, ny) && !seen[ny * bmp->w + nx]) {
+                  seen[ny * bmp->w + nx] = true;
+                  todo.push_back({nx, ny});
+               }
+         }
+      }
+   EXPECT_EQ(shapes, LETTERS) << "pieces of the letters, side by side or one above the other";
+}
+
 // The HUD panel is drawn over the map's right edge, after the actors: anything of it left of the
 // map's last column would cover the field and whatever walks there.
 TEST_F(ArtLayout, HudPanelKeepsOffTheMap)
@@ -119,6 +157,25 @@ TEST_F(ArtLayout, HudPanelKeepsOffTheMap)
    int first, last;
    opaque_columns(&first, &last);
    EXPECT_GE(first, MAP_W);
+}
+
+// A pad player reads the pad's controls over the help plaque: the game paints the inside of the
+// box at (44, 147), 74 x 33 in the panel, in the colour of its corner and writes there. The
+// plaque must be there: one colour at every corner of its inside, its rim another all round.
+TEST_F(ArtLayout, HelpPlaqueIsWhereThePadsHelpIsWritten)
+{
+   const int left = 44, top = 147, right = 44 + 74 - 1, bottom = 147 + 33 - 1;
+   BITMAP *hud = picture(GFX_HUD);
+   const int plaque = getpixel(hud, left + 1, top + 1);
+   for (auto [x, y] :
+        {std::pair{right - 1, top + 1}, {left + 1, bottom - 1}, {right - 1, bottom - 1}})
+      EXPECT_EQ(getpixel(hud, x, y), plaque) << x << "," << y;
+   for (int x = left; x <= right; x++)
+      for (int y : {top, bottom})
+         EXPECT_NE(getpixel(hud, x, y), plaque) << x << "," << y;
+   for (int y = top; y <= bottom; y++)
+      for (int x : {left, right})
+         EXPECT_NE(getpixel(hud, x, y), plaque) << x << "," << y;
 }
 
 // The pause overlay as the game draws it, with the built text font: both lines centred on the

@@ -1,7 +1,7 @@
 // built_sounds_test.cpp -- every sound of the built sound archive, loaded and decoded as the game
-// does it: none clips, none carries an offset, effects are short, the in-game music is long and
-// not flat, both music pieces loop without a click, the landing thump is heard on small speakers,
-// and the effects are balanced against the music and against each other.
+// does it: none clips, none carries an offset, effects are short and hold no pure tone, the
+// in-game music is long and not flat, both music pieces loop without a click, the landing thump is
+// heard on small speakers, and every effect is balanced against the music and against the others.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -222,12 +222,13 @@ std::vector<double> a_weighted(const std::vector<double> &x, double rate)
    return y;
 }
 
-// Loudness in dB of every window of a tenth of a second, a hundredth of a second apart; a sound
-// shorter than that is heard as one window with silence after it.
-std::vector<double> window_levels(std::vector<double> x, double rate)
+// Loudness in dB of every window of a tenth of a second, a hundredth of a second apart. A sound
+// shorter than that is one window of its own length, as the synthesizer levels it: padded out with
+// silence, a click of a few hundredths of a second would pass for quiet however loud it is.
+std::vector<double> window_levels(const std::vector<double> &x, double rate)
 {
-   size_t window = static_cast<size_t>(WINDOW_SECONDS * rate), hop = window / 10;
-   x.resize(std::max(x.size(), window), 0.0);
+   size_t window = std::min(static_cast<size_t>(WINDOW_SECONDS * rate), x.size());
+   size_t hop = std::max<size_t>(window / 10, 1);
    std::vector<double> sums(x.size() + 1, 0.0);
    for (size_t i = 0; i < x.size(); i++)
       sums[i + 1] = sums[i] + x[i] * x[i];
@@ -308,13 +309,18 @@ std::vector<double> power_spectrum(const std::vector<double> &x, double rate, bo
 {
    const double pi = 3.14159265358979323846;
    size_t n = x.size();
+   std::vector<double> windowed(x);
+   std::vector<std::complex<double>> turn(n);  // e^(-2 pi i m / n): bin k turns k * i steps of it
+   for (size_t i = 0; i < n; i++) {
+      if (hann)
+         windowed[i] *= 0.5 - 0.5 * std::cos(2.0 * pi * i / (n - 1));
+      turn[i] = std::polar(1.0, -2.0 * pi * i / n);
+   }
    std::vector<double> power(n / 2 + 1);
    for (size_t k = 0; k < power.size(); k++) {
       std::complex<double> sum = 0.0;
-      for (size_t i = 0; i < n; i++) {
-         double w = hann ? 0.5 - 0.5 * std::cos(2.0 * pi * i / (n - 1)) : 1.0;
-         sum += w * x[i] * std::polar(1.0, -2.0 * pi * k * i / n);
-      }
+      for (size_t i = 0; i < n; i++)
+         sum += windowed[i] * turn[k * i % n];
       power[k] = std::norm(sum) * (k == 0 || 2 * k == n ? 1.0 : 2.0);
    }
    *bin_hz = rate / n;
@@ -334,17 +340,30 @@ double share_below(const std::vector<double> &x, double rate, double hz)
    return below / all;
 }
 
-const double TONE_FRAME_SECONDS = 0.04;
+// Frames of a fiftieth of a second: two short notes in a row are told apart, and a frame that
+// spans the step between them is not taken for noise.
+const double TONE_FRAME_SECONDS = 0.02;
 const double TONE_PEAK_SHARE = 0.8;  // a frame whose one peak holds more than this is a pure tone
+const double TONE_HEARD_DB = -40.0;  // frames this far below the sound's loudest are not heard
 
-// The longest run, in seconds, of frames in which one spectral peak (its bin and the two beside
-// it, where a windowed sine spreads) holds most of the frame's energy: a tone held that long
-// sounds as a note, out of key with the music at the game's random pitch.
+// The longest run, in seconds, of heard frames in which one spectral peak (its bin and the two
+// beside it, where a windowed sine spreads) holds most of the frame's energy, whatever its pitch:
+// a tone held that long sounds as a note, out of key with the music at the game's random pitch, and
+// a run of such notes as a tune.
 double longest_pure_tone(const std::vector<double> &x, double rate)
 {
    size_t frame = static_cast<size_t>(TONE_FRAME_SECONDS * rate);
-   int run = 0, longest = 0;
+   std::vector<double> energy;
    for (size_t at = 0; at + frame <= x.size(); at += frame) {
+      double sum = 0.0;
+      for (size_t i = at; i < at + frame; i++)
+         sum += x[i] * x[i];
+      energy.push_back(sum);
+   }
+   const double loudest = energy.empty() ? 0.0 : *std::max_element(energy.begin(), energy.end());
+   int run = 0, longest = 0;
+   for (size_t f = 0; f < energy.size(); f++) {
+      const size_t at = f * frame;
       double bin_hz;
       std::vector<double> power = power_spectrum(
          std::vector<double>(x.begin() + at, x.begin() + at + frame), rate, true, &bin_hz);
@@ -355,22 +374,34 @@ double longest_pure_tone(const std::vector<double> &x, double rate)
          if (k + 1 >= top && k <= top + 1)
             peak += power[k];
       }
-      run = all > 0.0 && peak > TONE_PEAK_SHARE * all ? run + 1 : 0;
+      const bool heard = energy[f] > loudest * std::pow(10.0, TONE_HEARD_DB / 10.0);
+      run = heard && all > 0.0 && peak > TONE_PEAK_SHARE * all ? run + 1 : 0;
       longest = std::max(longest, run);
    }
    return longest * TONE_FRAME_SECONDS;
 }
 
+// Every effect speaks through knocks, noise, glides and inharmonic partials rather than notes: none
+// holds a pure tone longer than a few frames, not even as two blips of a warning in a row.
+TEST_F(BuiltSounds, NoEffectHoldsAPureTone)
+{
+   const double LONGEST_TONE = 0.12;
+   for (int i : played_effects()) {
+      const SAMPLE *spl = get_sample(i);
+      ASSERT_NE(spl, nullptr) << "sound " << i;
+      EXPECT_LE(longest_pure_tone(mono_of(spl), spl->freq), LONGEST_TONE)
+         << "sound " << i << ": seconds of one pure tone";
+   }
+}
+
 // A bouncer's landing is the cue heard most often in play. A laptop speaker gives back almost
-// nothing below 100 Hz, and a long low sine is a note rather than a thump: the landing must carry
-// its weight above that, and hold no tone longer than a few frames.
+// nothing below 100 Hz: the landing must carry its weight above that.
 TEST_F(BuiltSounds, LandingThumpIsHeardOnSmallSpeakers)
 {
    const SAMPLE *spl = get_sample(SFX_BOUNCER_LAND);
    ASSERT_NE(spl, nullptr);
-   std::vector<double> thump = mono_of(spl);
-   EXPECT_LE(share_below(thump, spl->freq, 100.0), 0.15) << "share of the energy below 100 Hz";
-   EXPECT_LE(longest_pure_tone(thump, spl->freq), 0.12) << "seconds of one pure tone";
+   EXPECT_LE(share_below(mono_of(spl), spl->freq, 100.0), 0.15)
+      << "share of the energy below 100 Hz";
 }
 
 }  // namespace

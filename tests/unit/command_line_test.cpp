@@ -7,6 +7,7 @@
 #include "shell/command_line.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "shell/pad.h"
 #include "shell/preferences.h"
 #include "shell/state.h"
 
@@ -18,6 +19,7 @@ struct Reading {
    int outcome;
    std::string out, err;
    int scale, rest, fullscreen, cue, bars, left_key;
+   int pad, dead_zone, pad_help;
 };
 
 std::string contents(FILE *f)
@@ -39,7 +41,8 @@ Reading read(std::vector<const char *> args)
    load_preferences("no such file");
    Reading r{outcome,       contents(out),  contents(err),
              display_scale, rest_when_idle, desktop_fullscreen,
-             danger_cue,    volume_bars,    extra_key[ACTION_LEFT]};
+             danger_cue,    volume_bars,    extra_key[ACTION_LEFT],
+             pads_wanted,   pad_dead_zone,  pad_help};
    forget_choices_for_this_run();
    load_preferences("no such file");
    return r;
@@ -55,6 +58,7 @@ TEST(CommandLine, OptionsChooseForThisRun)
    struct Case {
       std::vector<const char *> args;
       int scale, rest, fullscreen, cue, bars, left_key;
+      int pad = 0, dead_zone = 25, pad_help = 0;
    } cases[] = {
       {{}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
       {{"--scale", "1"}, 1, 0, 0, 0, 0, 0},
@@ -68,9 +72,20 @@ TEST(CommandLine, OptionsChooseForThisRun)
       {{"--fullscreen", "desktop"}, DEFAULT_SCALE, 0, 1, 0, 0, 0},
       {{"--fullscreen=desktop", "--fullscreen", "640x480"}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
       {{"--danger-cue", "--volume-gauge", "bars"}, DEFAULT_SCALE, 0, 0, 1, 1, 0},
+      {{"--danger-cue", "--no-danger-cue", "--volume-gauge", "frogs"},
+       DEFAULT_SCALE,
+       0,
+       0,
+       0,
+       0,
+       0},
       {{"--key", "left=a"}, DEFAULT_SCALE, 0, 0, 0, 0, KEY_A},
       {{"--key=left=PAD_4"}, DEFAULT_SCALE, 0, 0, 0, 0, KEY_4_PAD},
       {{"--key", "left=A", "--key", "left=none"}, DEFAULT_SCALE, 0, 0, 0, 0, 0},
+      {{"--pad", "--pad-dead-zone", "5"}, DEFAULT_SCALE, 0, 0, 0, 0, 0, 1, 5},
+      {{"--pad", "--no-pad", "--pad-dead-zone=90"}, DEFAULT_SCALE, 0, 0, 0, 0, 0, 0, 90},
+      {{"--pad-help"}, DEFAULT_SCALE, 0, 0, 0, 0, 0, 0, 25, 1},
+      {{"--pad-help", "--no-pad-help"}, DEFAULT_SCALE, 0, 0, 0, 0, 0, 0, 25, 0},
    };
    for (const Case &c : cases) {
       const Reading r = read(c.args);
@@ -82,6 +97,9 @@ TEST(CommandLine, OptionsChooseForThisRun)
       EXPECT_EQ(r.cue, c.cue);
       EXPECT_EQ(r.bars, c.bars);
       EXPECT_EQ(r.left_key, c.left_key);
+      EXPECT_EQ(r.pad, c.pad);
+      EXPECT_EQ(r.dead_zone, c.dead_zone);
+      EXPECT_EQ(r.pad_help, c.pad_help);
       EXPECT_EQ(r.out + r.err, "");
    }
 }
@@ -120,6 +138,11 @@ TEST(CommandLine, MisuseSaysWhatWasWrongThenTheUsage)
       {{"--fullscreen", "800x600"},
        "mirefen: --fullscreen takes desktop or 640x480, not '800x600'"},
       {{"--rest=yes"}, "mirefen: --rest takes no value"},
+      {{"--pad-dead-zone", "4"},
+       "mirefen: --pad-dead-zone takes a whole number from 5 to 90, not '4'"},
+      {{"--pad-dead-zone", "91"},
+       "mirefen: --pad-dead-zone takes a whole number from 5 to 90, not '91'"},
+      {{"--volume-gauge", "dots"}, "mirefen: --volume-gauge takes bars or frogs, not 'dots'"},
       {{"--key", "jump=J"},
        "mirefen: --key takes ACTION=KEY, ACTION one of left, right, up, down, back, confirm, "
        "screenshot, not 'jump=J'"},
@@ -148,11 +171,25 @@ TEST(WindowScale, LargestThatFitsTheDesktop)
    struct Case {
       int width, height, scale;
    } cases[] = {
-      {1920, 1080, 4}, {800, 600, 2},   {1366, 768, 2}, {1280, 1024, 3}, {2560, 1440, 5},
-      {3840, 2160, 8}, {7680, 4320, 8}, {640, 480, 1},  {320, 240, 1},   {1024, 768, 2},
+      {1920, 1080, 4},
+      {800, 600, 2},
+      {1366, 768, 2},
+      {1280, 1024, 3},
+      {2560, 1440, 5},
+      {3840, 2160, 8},
+      {7680, 4320, 8},
+      {640, 480, 1},
+      {320, 240, 1},
+      {1024, 768, 2},
       // Exact fits on either side, each beside a desktop one pixel short of it.
-      {1920, 1056, 4}, {1920, 1055, 3}, {1664, 1440, 5}, {1663, 1440, 4},
-      {704, 576, 2},   {703, 576, 1},   {2624, 2016, 8}, {2624, 2015, 7},
+      {1920, 1056, 4},
+      {1920, 1055, 3},
+      {1664, 1440, 5},
+      {1663, 1440, 4},
+      {704, 576, 2},
+      {703, 576, 1},
+      {2624, 2016, 8},
+      {2624, 2015, 7},
    };
    for (const Case &c : cases)
       EXPECT_EQ(scale_to_fit(c.width, c.height), c.scale) << c.width << "x" << c.height;

@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 #include "screens/title.h"
 #include "stand_in_gfx.h"
@@ -207,10 +208,15 @@ TEST_F(TitleDraw, VolumeBarsLightOneSegmentAStepInOneColourARow)
    struct Case {
       int volume, lit;
    } cases[] = {{0, 0}, {24, 0}, {25, 1}, {125, 5}, {249, 9}, {250, 10}, {100000, 10}};
-   for (const Case &c : cases) {
-      sound_volume = music_volume = c.volume;
+   const int count = static_cast<int>(std::size(cases));
+   for (int i = 0; i < count; i++) {
+      // Each row its own volume, so that a row showing the other's shows the wrong value.
+      const Case &sound = cases[i], &music = cases[count - 1 - i];
+      sound_volume = sound.volume;
+      music_volume = music.volume;
       title_draw();
       for (int row : {0, 1}) {
+         const Case &c = row == 0 ? sound : music;
          const int middle_y = 150 + 20 * row + 8 + 4;
          std::vector<int> colours;
          for (int segment = 0; segment < 10; segment++)
@@ -220,7 +226,7 @@ TEST_F(TitleDraw, VolumeBarsLightOneSegmentAStepInOneColourARow)
             c.lit ? static_cast<int>(std::count(colours.begin(), colours.end(), lit)) : 0;
          EXPECT_EQ(lit_count, c.lit) << "volume " << c.volume << ", row " << row;
       }
-      if (c.lit) {
+      if (sound.lit && music.lit) {
          EXPECT_NE(at(118 + 3, 150 + 12), at(118 + 3, 170 + 12)) << "one colour a row";
       }
       EXPECT_EQ(figures_in(0, 0, 319, 239), 0);

@@ -119,39 +119,72 @@ def draw_text_centred(canvas, font, text, cx, y, spacing=0):
     draw_text(canvas, font, text, cx - text_width(font, text, spacing) // 2, y, spacing)
 
 
-def big_letters(text, scale, face, light, dark, outline, rim=None, bold=False):
+def big_letters(text, scale, face, light, dark, outline, rim=None, bold=False, joined=False):
     """Large lettering built from the 5x7 shapes: each ink pixel a scale x scale block,
     lit on its upper-left edges and shaded on the lower-right, in an outline (and an outer rim);
-    for logos and banners. Bold doubles every vertical stroke."""
-    ink = []
+    for logos and banners. Bold doubles every vertical stroke. Joined rounds the corners where two
+    strokes of a letter meet only at a point (the rounded corners of O and G, the bowl of R), so
+    that every letter is one shape rather than blocks touching at their corners."""
+    ink, centre = [], []
     for ch in text:
         g = rows(BIG if ch in BIG else BASE, ch, 7)
         w = len(g[0])
+        first = len(ink)
         for x in range(w + 1 if bold else w):
             ink.append([1 if (x < w and g[y][x]) or (bold and x > 0 and g[y][x - 1]) else 0
                         for y in range(7)])
+        centre += [(first + len(ink) - 1) / 2.0] * (len(ink) - first)
         ink.append([0] * 7)
+        centre.append(None)
     cols = len(ink) - 1
     pad = 3 if rim is not None else 2
     w, h = cols * scale + 2 * pad, 7 * scale + 2 * pad
-    out = Canvas(w, h)
 
     def solid(cx, cy):
         return 0 <= cx < cols and 0 <= cy < 7 and ink[cx][cy]
+    mask = set()
     for cx in range(cols):
         for cy in range(7):
-            if not solid(cx, cy):
-                continue
-            for yy in range(scale):
-                for xx in range(scale):
-                    c = face
-                    if (yy == 0 and not solid(cx, cy - 1)) or (xx == 0 and not solid(cx - 1, cy)):
-                        c = light
-                    elif (yy == scale - 1 and not solid(cx, cy + 1)) or \
-                         (xx == scale - 1 and not solid(cx + 1, cy)):
-                        c = dark
-                    out.put(pad + cx * scale + xx, pad + cy * scale + yy, c)
+            if solid(cx, cy):
+                mask |= {(cx * scale + xx, cy * scale + yy)
+                         for yy in range(scale) for xx in range(scale)}
+    if joined:
+        mask |= corner_joins(cols, scale, solid, centre)
+    out = Canvas(w, h)
+    for x, y in mask:
+        c = face
+        if (x, y - 1) not in mask or (x - 1, y) not in mask:
+            c = light
+        elif (x, y + 1) not in mask or (x + 1, y) not in mask:
+            c = dark
+        out.put(pad + x, pad + y, c)
     out.outline(outline, diagonal=True)
     if rim is not None:
         out.outline(rim, diagonal=False)
     return out
+
+
+def corner_joins(cols, scale, solid, centre):
+    """Pixels that join two ink cells meeting only at a corner: a quarter disc about that corner,
+    as wide as a stroke, in whichever of the two empty cells beside the corner lies further from
+    the letter's middle, so the corner is rounded on its outside and its inside stays sharp."""
+    join = set()
+    for cx in range(cols):
+        for cy in range(7):
+            if solid(cx, cy) or centre[cx] is None:
+                continue
+            for dx in (-1, 1):
+                for dy in (-1, 1):
+                    if not (solid(cx + dx, cy) and solid(cx, cy + dy)) or solid(cx + dx, cy + dy):
+                        continue
+                    far = (cx - centre[cx]) ** 2 + (cy - 3) ** 2
+                    near = (cx + dx - centre[cx]) ** 2 + (cy + dy - 3) ** 2
+                    if far < near:
+                        continue
+                    px, py = (cx + (dx > 0)) * scale, (cy + (dy > 0)) * scale  # the shared corner
+                    for yy in range(scale):
+                        for xx in range(scale):
+                            x, y = cx * scale + xx, cy * scale + yy
+                            if (x + 0.5 - px) ** 2 + (y + 0.5 - py) ** 2 <= scale * scale:
+                                join.add((x, y))
+    return join

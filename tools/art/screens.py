@@ -472,7 +472,8 @@ def hud():
     box(44, 100, 74, 16)
     label('BEST', 80, 122)
     box(44, 130, 74, 11)
-    # how to play, pale on a dark plaque: the keys in gold, what they do in white
+    # how to play, pale on a dark plaque: the keys in gold, what they do in white. The game writes
+    # a pad player's controls over the inside of this box, in the same places (render.cpp)
     box(44, 147, 74, 33)
     for i, (key, what) in enumerate((('ARROWS', 'WALK'), ('ESC', 'PAUSE'), ('F1', 'PHOTO'))):
         y = 151 + i * 9
@@ -491,15 +492,15 @@ def hud():
             img.put(x, y, shade('danger', 3))
         img.put(x, 217, shade('danger', 4))
         img.put(x, 218, shade('danger', 6))
-    for x, y, n in ((50, 207, 3), (84, 213, 4), (108, 206, 2)):  # gloss on its surface
+    for x, y, n in ((50, 207, 3), (84, 213, 3), (108, 206, 2)):  # gloss on its surface
         img.rect(x, y, n, 1, shade('danger', 2))
-    for x, y in ((56, 209), (92, 211), (104, 208)):
-        img.put(x, y, shade('danger', 0))
-        img.put(x + 1, y, shade('danger', 1))
-        img.put(x, y + 1, shade('danger', 1))
-    for x, y in ((50, 201), (74, 200), (98, 202), (112, 200)):
+    for x, y in ((56, 209), (92, 211), (104, 208)):  # bubbles, as the tiles have them
         img.put(x, y, shade('danger', 1))
-        img.put(x, y + 1, shade('danger', 3))
+        img.put(x + 1, y, shade('danger', 2))
+        img.put(x, y + 1, shade('danger', 4))
+    for x, y in ((50, 200), (74, 199), (98, 201), (112, 199)):  # fumes rising over the moss
+        img.put(x, y, shade('danger', 2))
+        img.put(x + 1, y + 2, shade('danger', 4))
     skull = ['.###.', '#####', '#.#.#', '#####', '.#.#.']
     for y, row in enumerate(skull):
         for x, c in enumerate(row):

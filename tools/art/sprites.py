@@ -78,8 +78,8 @@ def landing():
 def mark_animation():
     """Eight cells: a poison bubble swells out of the ooze, rises, bursts and drifts away as
     sparkles. The bubble is the ooze's light highlight with a cream glint, the sparkles its palest
-    lilac: both stand out from the ooze they rise from. The bubble starts at row 28 of the cell, the point the
-    game picked on the marked tile."""
+    lilac: both stand out from the ooze they rise from. The bubble starts at row 28 of the cell,
+    the point the game picked on the marked tile."""
     cells = []
     specs = [(27, 1.0), (26, 1.8), (24, 2.6), (21, 3.4), (18, 3.8)]
     for f in range(8):
@@ -230,7 +230,8 @@ def plate(img, x0, y0, x1, y1, radius):
 def game_over():
     """"GAME" over "OVER" in big red letters with poison dripping from them. It is drawn at x = 40,
     so a picture 160 wide stands in the middle of the 240-pixel map."""
-    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6))
+    lines = [big_letters(word, 5, shade('coat', 1), shade('coat', 0), shade('coat', 3), shade('coat', 6),
+                         joined=True)
              for word in ('GAME', 'OVER')]
     width, margin = 160, 4  # the plate's margin around the letters' outline
     wide = max(line.w for line in lines)
@@ -250,12 +251,12 @@ def game_over():
             continue
         last = x
         length = lengths[(x // 13) % len(lengths)]
-        for y in range(bottom - 1, bottom + length):
-            img.put(x, y, shade('danger', 2))
-            img.put(x + 1, y, shade('danger', 3))
-            img.put(x + 2, y, shade('danger', 6))
-        img.put(x, bottom + length, shade('danger', 1))
-        img.put(x + 1, bottom + length, shade('danger', 2))
-        img.put(x + 2, bottom + length, shade('danger', 6))
+        for y in range(bottom - 1, bottom + length):  # lit on the left, as the letters are
+            img.put(x, y, shade('danger', 1))
+            img.put(x + 1, y, shade('danger', 2))
+            img.put(x + 2, y, shade('danger', 5))
+        img.put(x, bottom + length, shade('danger', 0))
+        img.put(x + 1, bottom + length, shade('danger', 1))
+        img.put(x + 2, bottom + length, shade('danger', 5))
         img.put(x + 1, bottom + length + 1, shade('danger', 6))
     return img

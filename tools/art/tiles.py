@@ -116,6 +116,9 @@ def blades(img, spots):
         cell(img, x, 0, MOSS_SHADE)
 
 
+# The seeds of the common tiles' cushions were picked among a few hundred so that, over the four
+# tiles as a field mixes them, every column and row of the cells carries some detail: the
+# cushions of one seed may happen to leave a column of a tile plain, but not of all four.
 def tile_moss():
     img = ground()
     cushions(img, 201, 6)

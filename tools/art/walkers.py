@@ -16,6 +16,9 @@ PLAYER_KEYS = {
     'b': shade('mud', 6), 'K': shade('mud', 3), 'k': shade('mud', 5), 'W': shade('grey', 1),
 }
 
+# The cape's colours run out to the figure's edge and the outline goes round it once: a ring of
+# dark inside the outline as well would make the small figure as much dark as red, and sink it
+# into the dark ooze.
 PLAYER_FRONT = [
     '......HHRR......',
     '....HHHHRRRr....',

@@ -1,9 +1,10 @@
 // screen_preview.cpp -- mirefen_screen_preview: renders what players see with the game's own
 // drawing code and the built archives: both splash pictures, both title pages, the thanks card, a
-// seeded game with its banner, game-over and pause overlays, and the poisoned ground with
-// everything that moves on it. Each screen is written as a 320x240 BMP in the palette it is shown
-// with and doubled, as the display shows it.
-// Usage: mirefen_screen_preview BUILD_DIR OUT_DIR   (BUILD_DIR holds data/gfx.dat and sfx.dat)
+// seeded game with its banner, game-over and pause overlays, its help for a pad player, the
+// poisoned ground with everything that moves on it, and a crowded field ten minutes into a game.
+// Each screen is written as a 320x240 BMP in the palette it is shown with and doubled, as the
+// display shows it. Usage: mirefen_screen_preview BUILD_DIR OUT_DIR   (BUILD_DIR holds
+// data/gfx.dat and sfx.dat)
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
@@ -18,9 +19,12 @@
 #include "screens/title.h"
 #include "shell/archive.h"
 #include "shell/display.h"
+#include "shell/input.h"
+#include "shell/pad.h"
 #include "shell/preferences.h"
 #include "shell/settings.h"
 #include "shell/state.h"
+#include "virtual_pad.h"
 
 namespace fs = std::filesystem;
 
@@ -66,8 +70,9 @@ static void title_screens()
    reset_menu();
 }
 
-// A game from a fixed seed, played by a restless player for the given ticks.
-static void seeded_game(unsigned seed, int ticks)
+// A game from a fixed seed, played by a restless player for the given ticks; one kept alive has
+// its time on marked ground taken back before every tick, so that it never dies of it.
+static void seeded_game(unsigned seed, int ticks, bool kept_alive = false)
 {
    end_game();
    std::srand(seed);
@@ -77,9 +82,29 @@ static void seeded_game(unsigned seed, int ticks)
    RestlessKeys keys(seed);
    for (int t = 0; t < ticks; t++) {
       keys.step();
+      if (kept_alive)
+         marked_ticks = 0;
       play_update();
    }
    RestlessKeys::release();
+}
+
+// The game as the installed game shows it to a pad player: the help names the pad's controls.
+static void pad_help_screen()
+{
+   start_pads();
+   {
+      VirtualPad pad;
+      pump_pads();  // connected
+      pad.button(SDL_CONTROLLER_BUTTON_A, true);
+      poll_input();
+      pad.button(SDL_CONTROLLER_BUTTON_A, false);
+   }
+   pad_help = 1;
+   play_render();
+   save("play_pad_help");
+   pad_help = 0;
+   stop_pads();
 }
 
 static void play_screens()
@@ -89,6 +114,7 @@ static void play_screens()
       seeded_game(seed, 40 * 50);
    play_render();
    save("play");
+   pad_help_screen();
 
    banner_pos = 95;  // a bonus fully shown, over a beaten best that blinks
    new_high_score = 1;
@@ -149,6 +175,18 @@ static void ooze_screen()
    end_game();
 }
 
+// Ten minutes into a game: the ooze over most of the field and the frogs of ten minutes on it,
+// where the actors have the most to stand out from. The player is kept alive to be seen among them,
+// and a bonus banner that happens to be up is put away.
+static void crowded_screen()
+{
+   seeded_game(1, 10 * 60 * 50, true);
+   banner_pos = 240;
+   play_render();
+   save("play_crowded");
+   end_game();
+}
+
 int main(int argc, char **argv)
 {
    if (argc != 3) {
@@ -180,5 +218,6 @@ int main(int argc, char **argv)
    save("thanks");
    play_screens();
    ooze_screen();
+   crowded_screen();
    return 0;
 }
