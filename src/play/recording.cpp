@@ -103,8 +103,9 @@ void finish_recording(int ending)
    recording.final_score = score;
    recording.ending = ending;
    std::string problem;
+   // Named in the folder of the game's files, which the log has named once already.
    if (keep_replay(recording, problem))
-      log_message("    replay kept: %s", replay_path("last").c_str());
+      log_message("    replay kept: %s/last%s", REPLAYS_FOLDER, REPLAY_ENDING);
    else
       log_message("    *** replay not kept: %s", problem.c_str());
 }

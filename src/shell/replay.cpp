@@ -330,7 +330,7 @@ bool write_replay(const std::string &path, const Replay &r)
 
 static std::string replays_folder()
 {
-   return own_file("replays");
+   return own_file(REPLAYS_FOLDER);
 }
 
 std::string replay_path(const std::string &name)

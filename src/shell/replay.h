@@ -15,8 +15,9 @@ enum GameEnding {
    ENDED_FROM_OUTSIDE = 3   // the window was closed, a signal came: the last tick played is the end
 };
 
-const int CHECKPOINT_TICKS = 50;      // a checkpoint after every this many ticks of a game
-const char REPLAY_ENDING[] = ".mfr";  // the files' names end so
+const int CHECKPOINT_TICKS = 50;          // a checkpoint after every this many ticks of a game
+const char REPLAY_ENDING[] = ".mfr";      // the files' names end so
+const char REPLAYS_FOLDER[] = "replays";  // the kept ones', among the game's own files
 
 // Fingerprints of the play state after a tick: a changed value changes its fingerprint, nearly
 // always, so that a playback can tell which part of the state parted first.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -85,6 +86,17 @@ struct Script {
    unsigned seed;
    bool pad;
 };
+
+// For the tests' names, which must be the same at every listing.
+void PrintTo(const Script &script, std::ostream *out)
+{
+   *out << "seed " << script.seed << (script.pad ? " on a pad" : " on the keyboard");
+}
+
+std::string seed_name(const testing::TestParamInfo<Script> &info)
+{
+   return "seed" + std::to_string(info.param.seed);
+}
 
 class RoundTrip : public RealGame, public testing::WithParamInterface<Script> {
 protected:
@@ -292,7 +304,9 @@ TEST(RecordedPresses, GoWithTheTickTheyReached)
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, RoundTrip,
                          testing::Values(Script{1, false}, Script{2, false}, Script{3, false},
-                                         Script{4, false}));
-INSTANTIATE_TEST_SUITE_P(Pad, RoundTrip, testing::Values(Script{5, true}, Script{6, true}));
+                                         Script{4, false}),
+                         seed_name);
+INSTANTIATE_TEST_SUITE_P(Pad, RoundTrip, testing::Values(Script{5, true}, Script{6, true}),
+                         seed_name);
 
 }  // namespace
