@@ -1,7 +1,7 @@
 // replay.cpp -- what replays cost. Recording: the work a tick does for its replay (its keys kept,
 // a checkpoint every 50 ticks), in a game an hour old with its crowd, as a share of the 20 ms tick,
 // beside the same tick's reading of its keys alone (every game does that). Checking: an hour-long
-// game played back without a display, in ticks a second. GIFs: ten seconds drawn into a GIF, the
+// game played back without a display, in ticks a second, and the size of its file. GIFs: ten seconds drawn into a GIF, the
 // end of a three-minute game (a golden replay) and the start of the hour-long one, in seconds.
 // Times are processor time, so that other programs on a busy machine count less.
 #include <allegro.h>
@@ -135,6 +135,7 @@ void BM_CheckAnHour(benchmark::State &state)
    const double ticks = static_cast<double>(ticks_in(hour.input));
    state.counters["ticks_per_s"] = ticks * state.iterations() / seconds(spent);
    state.counters["ticks"] = ticks;
+   state.counters["file_bytes"] = static_cast<double>(encode_replay(hour).size());
 }
 BENCHMARK(BM_CheckAnHour)->Iterations(1)->Unit(benchmark::kSecond);
 
