@@ -138,15 +138,22 @@ int times(const char *line)
 const char LEFT_GAME_OVER[] = "    player left game over screen";
 
 // Holds the control until the log has one line more of this kind, then lets go; false at the
-// deadline.
+// deadline. A place that was still taking the last release when the control went down again
+// takes it for held into it and waits for a release: so a hold the game has not answered within
+// half a second is let go and made again, as a player would.
 template <class Hold>
 bool hold_until_logged(Hold hold, const char *line)
 {
    const int before = times(line);
-   hold(true);
-   const bool heard = wait_until([&] { return times(line) > before; });
-   hold(false);
-   return heard;
+   auto heard = [&] { return times(line) > before; };
+   return wait_until([&] {
+      hold(true);
+      wait_until(heard, milliseconds(500));
+      hold(false);
+      if (!heard())
+         std::this_thread::sleep_for(milliseconds(50));
+      return heard();
+   });
 }
 
 // Holds the pause's control until the game pauses, or, when it has come to its game-over screen
