@@ -173,13 +173,17 @@ PC
 }
 
 # SDL: the game controller API and what it stands on (joystick, haptic, HIDAPI and the virtual
-# joystick that the tests attach, events, threads, timers); no video, sound or rendering, and no
-# SDL_main, since the game keeps its own main.
+# joystick that the tests attach, events, threads, timers); no sound, rendering, OpenGL or Vulkan,
+# and no SDL_main, since the game keeps its own main. The video subsystem stays in, never started:
+# DirectInput pads and haptics need its hidden helper window. SDL's pkg-config file asks for the
+# GUI subsystem (-mwindows) for every program that links SDL: the game chooses that itself, and
+# the test programs stay console programs.
 build_sdl() {
    cmake_build "$(unpack "$1")" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON -DSDL_AUDIO=OFF -DSDL_VIDEO=OFF \
-      -DSDL_RENDER=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
-      -DSDL_CCACHE=OFF
+      -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON -DSDL_AUDIO=OFF -DSDL_RENDER=OFF \
+      -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF \
+      -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_CCACHE=OFF
+   sed -i 's/ -mwindows//g' "$stage/lib/pkgconfig/sdl2.pc"
 }
 
 # giflib has a Unix makefile alone: its library is a handful of C files.
