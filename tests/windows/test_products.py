@@ -31,6 +31,12 @@ def pe_headers(path):
                           capture_output=True, text=True, timeout=60).stdout
 
 
+def header_field(headers, name):
+    """The meaning that objdump gives a field of the PE header, "(Windows GUI)"."""
+    found = re.search(r"^%s\s+\S+\s+(.*)$" % name, headers, re.M)
+    return found and found.group(1).strip()
+
+
 def imported_dlls(headers):
     return {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
 
@@ -43,9 +49,9 @@ class Program(unittest.TestCase):
         dlls = imported_dlls(headers)
         self.assertIn("kernel32.dll", dlls)  # the list was read at all
         self.assertEqual(dlls - SYSTEM_DLLS, set(), "%s needs DLLs that Windows lacks" % path)
-        # No console window opens beside the game.
-        self.assertRegex(headers, r"Subsystem\s+00000002\s+\(Windows GUI\)")
-        self.assertRegex(headers, r"Magic\s+020b\s+\(PE32\+\)")  # 64-bit
+        # 64-bit, and no console window opens beside the game.
+        self.assertEqual(header_field(headers, "Magic"), "(PE32+)")
+        self.assertEqual(header_field(headers, "Subsystem"), "(Windows GUI)")
 
     def test_built(self):
         self.check_program(BUILD / "mirefen.exe")
