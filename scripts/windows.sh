@@ -41,11 +41,14 @@ cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cma
 nice -n 10 cmake --build "$out" -j"$jobs"
 
 # The zip's files, staged as the player gets them. Texts for Notepad have Windows' line ends.
+# The program's header and every file are dated at the last commit, so that the same sources give
+# the same zip.
 version="$(sed -nE 's/.*GAME_VERSION\[\] = "([^"]+)".*/\1/p' src/shell/product.h)"
+stamp="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
 stage="$out/stage"
 rm -rf "$stage"
 mkdir -p "$stage/data" "$stage/licences"
-x86_64-w64-mingw32-strip -o "$stage/mirefen.exe" "$out/mirefen.exe"
+SOURCE_DATE_EPOCH="$stamp" x86_64-w64-mingw32-strip -o "$stage/mirefen.exe" "$out/mirefen.exe"
 cp "$out/data/gfx.dat" "$out/data/sfx.dat" "$stage/data/"
 crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 sed "s/@VERSION@/$version/g" packaging/windows/README.txt | crlf /dev/stdin "$stage/README.txt"
@@ -60,8 +63,6 @@ done
 crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licences/mingw-w64.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/gcc-runtime.txt"
 
-# Every file dated at the last commit, so that the same sources give the same zip.
-stamp="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
 find "$stage" -exec touch -h -d "@$stamp" {} +
 zip_name="mirefen-$version-windows-x86_64.zip"
 rm -f "$out/$zip_name"
