@@ -30,8 +30,10 @@ if command -v ccache >/dev/null; then
 fi
 
 # The archives, packed by the native build's tools; a build/ that is there already keeps its
-# settings.
-[ -f build/CMakeCache.txt ] || cmake -S . -B build "${launcher[@]}" >/dev/null
+# settings, a new one is made as play.sh makes it (no tests or benchmarks, whose libraries the
+# Windows build does not install).
+[ -f build/CMakeCache.txt ] ||
+   cmake -S . -B build -DMIREFEN_TESTS=OFF -DMIREFEN_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
 cmake --build build --target archives -j"$jobs" >/dev/null
 
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
