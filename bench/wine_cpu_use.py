@@ -1,10 +1,13 @@
 """wine_cpu_use.py -- cpu_use.py for the Windows build under Wine: the same game walked about, with
 --no-rest and --rest (the Windows game rests by default); the processor time of the game's own
-process, and of the Wine server beside it, as shares of one core.
+process as a share of one core, and the Wine server's over the whole run. Each is measured with
+Wine's Direct3D drawing through OpenGL (on a virtual X server without a graphics card: Mesa's
+llvmpipe, in software, on the game's threads) and through GDI, as a card would take it off the
+processor.
 
-    python3 bench/wine_cpu_use.py [Windows build folder=build-windows] [seconds=60]
+    python3 bench/wine_cpu_use.py [Windows build folder=build-windows] [seconds=60] [options...]
 
-It makes a Wine prefix of its own in the build folder (wine-prefix), as the Windows tests do.
+It makes a Wine prefix of its own in the build folder (wine-prefix-bench), beside the tests'.
 """
 
 import os
@@ -29,10 +32,10 @@ def server_of(prefix):
     return None
 
 
-def main(build="build-windows", seconds="60"):
+def main(build="build-windows", seconds="60", *options):
     build = pathlib.Path(build).resolve()
     os.environ["MIREFEN_WINDOWS_BUILD"] = str(build)
-    os.environ.setdefault("MIREFEN_WINE_PREFIX", str(build / "wine-prefix"))
+    os.environ.setdefault("MIREFEN_WINE_PREFIX", str(build / "wine-prefix-bench"))
     import wine  # noqa: E402 -- reads the two above
     from cpu_use import processor_seconds, share_while_playing  # noqa: E402
 
@@ -43,21 +46,21 @@ def main(build="build-windows", seconds="60"):
     class Measured(wine.WineGame):
         """Notes the Wine server's processor time from the game's start to its end."""
 
-        def start(self, *args):
-            super().start(*args)
-            server["pid"] = server_of(self.env["WINEPREFIX"])
-            server["start"] = processor_seconds(server["pid"]) if server["pid"] else 0
-            return self
-
         def close(self):
-            if server.get("pid"):
-                server["used"] = processor_seconds(server["pid"]) - server["start"]
+            pid = server_of(self.env["WINEPREFIX"])  # started with the game, ends with it
+            server["used"] = processor_seconds(pid) if pid else float("nan")
             super().close()
 
-    print("%-24s %s" % ("options", "share of one core (game; Wine server over the whole run)"))
-    for option in ("--no-rest", "--rest"):
-        share = share_while_playing(float(seconds), [option], Measured)
-        print("%-24s %.1f %% (Wine server: %.1f s)" % (option, share, server.get("used", 0)))
+    print("%-9s %-10s %s" % ("drawing", "options", "share of one core (Wine server, whole run)"))
+    for renderer in ("gl", "gdi"):
+        wine.run_wine(["reg", "add", r"HKCU\Software\Wine\Direct3D", "/v", "renderer", "/t",
+                       "REG_SZ", "/d", renderer, "/f"], check=True, capture_output=True)
+        subprocess.run(["wineserver", "--wait"], env=wine.wine_environment(), check=True)
+        for option in ("--no-rest", "--rest"):
+            share = share_while_playing(float(seconds), [*options, option], Measured)
+            print("%-9s %-10s %.1f %% (%.1f s)" % (renderer, option, share, server["used"]))
+    wine.run_wine(["reg", "delete", r"HKCU\Software\Wine\Direct3D", "/v", "renderer", "/f"],
+                  capture_output=True)
 
 
 if __name__ == "__main__":
