@@ -15,8 +15,8 @@ public:
    {
       std::random_device random;
       do
-         path_ = std::filesystem::temp_directory_path() /
-                 ("mirefen-test-" + std::to_string(random()));
+         path_ =
+            std::filesystem::temp_directory_path() / ("mirefen-test-" + std::to_string(random()));
       while (!std::filesystem::create_directory(path_));
       old_ = std::filesystem::current_path();
       std::filesystem::current_path(path_);
