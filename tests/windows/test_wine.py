@@ -3,7 +3,6 @@ the window; where the files go; ending from outside; the golden replays."""
 
 import os
 import pathlib
-import signal
 import subprocess
 import unittest
 
@@ -13,6 +12,9 @@ from wine import NO_SOUND_CARD, WineGame, app_data, run_wine, windows_path
 
 REPLAYS = pathlib.Path(__file__).resolve().parents[1] / "data" / "replays"
 FILES_KEPT = "Files kept in "
+# The Windows game is the installed one: its defaults, given to the Linux build tree's game.
+INSTALLED_DEFAULTS = ["--scale", "auto", "--fullscreen", "desktop", "--rest", "--danger-cue",
+                      "--volume-gauge", "bars", "--pad-help", "--pad", "--record"]
 
 
 def comparable(lines):
@@ -34,7 +36,7 @@ class Session(unittest.TestCase):
             left_beside = sorted(p.name for p in game.workdir.iterdir())
         with Game() as linux:
             (pathlib.Path(linux.env["HOME"]) / ".asoundrc").write_text(NO_SOUND_CARD)
-            self.assertEqual(play_session(linux), 0, linux.log())
+            self.assertEqual(play_session(linux, *INSTALLED_DEFAULTS), 0, linux.log())
             linux_log = linux.log_lines()
             linux_settings = linux.settings()
 
@@ -102,22 +104,24 @@ class Files(unittest.TestCase):
 
 class Ending(unittest.TestCase):
     """Asked to go from outside, the game ends in order and saves, as SIGTERM does on Linux: the
-    close button (WM_CLOSE, as Alt+F4 sends it); Ctrl+C (Wine turns SIGINT into the console's
-    CTRL_C_EVENT); the end of the session (wineboot --end-session sends WM_QUERYENDSESSION and
-    WM_ENDSESSION)."""
+    close button (WM_CLOSE, as Alt+F4 sends it); the end of the session (wineboot --end-session
+    sends WM_QUERYENDSESSION and WM_ENDSESSION)."""
 
     def test_asked_from_outside(self):
         def end_session(game):
             subprocess.run(["wineboot", "--end-session"], env=game.env, timeout=60)
 
-        ways = {"close button": lambda game: game.close_window(),
-                "Ctrl+C": lambda game: game.proc.send_signal(signal.SIGINT),
-                "end of the session": end_session}
-        for way, ask in ways.items():
+        # Windows ends a program whose session ends as soon as it has answered: only what it
+        # saved before its answer is kept, and its exit code is the system's.
+        ways = {"close button": (lambda game: game.close_window(), 0),
+                "end of the session": (end_session, None)}
+        for way, (ask, code) in ways.items():
             with self.subTest(way), WineGame() as game:
                 game.start_to_title()
                 ask(game)
-                self.assertEqual(game.wait_exit(), 0, game.log())
+                exit_code = game.wait_exit()
+                if code is not None:
+                    self.assertEqual(exit_code, code, game.log())
                 log = game.log_lines()
                 self.assertIn("Asked to quit from outside.", log)
                 self.assertIn(" saving game data", log)

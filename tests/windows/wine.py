@@ -20,7 +20,8 @@ NO_SOUND_CARD = "pcm.!default { type hw card 63 }\nctl.!default { type hw card 6
 def wine_environment(env=None):
     env = dict(os.environ if env is None else env)
     env.update(WINEPREFIX=str(PREFIX.resolve()), WINEDEBUG="-all", WINEARCH="win64",
-               WINEDLLOVERRIDES="mscoree,mshtml=")  # no offer to install .NET or Gecko
+               # No offer to install .NET or Gecko; no menu entries copied to the desktop's.
+               WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
     return env
 
 
