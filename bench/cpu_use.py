@@ -24,8 +24,8 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def share_while_playing(seconds, options):
-    with Game() as game:
+def share_while_playing(seconds, options, make_game=Game):
+    with make_game() as game:
         game.start_to_title(*options)
         game.play_from_title()
         start_cpu, start = processor_seconds(game.proc.pid), time.monotonic()

@@ -15,13 +15,6 @@ set(MIREFEN_ICON_SIZES 16 32 48 64 128 256)
 set(pack ${CMAKE_SOURCE_DIR}/packaging)
 set(staged ${CMAKE_BINARY_DIR}/packaging)
 
-# The package's version is the one the game shows.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/shell/product.h version_line REGEX "GAME_VERSION\\[\\] = ")
-if(NOT version_line MATCHES "\"([^\"]+)\"")
-  message(FATAL_ERROR "no GAME_VERSION in src/shell/product.h")
-endif()
-set(MIREFEN_VERSION ${CMAKE_MATCH_1})
-
 # The icons, drawn by the art tools from the game's own pictures at whole multiples of their size.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.py)

@@ -15,7 +15,8 @@ work=${2:-build/fuzz_replays}
 mkdir -p "$work/seeds"
 
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-   -Isrc fuzz/replay_fuzz.cpp src/shell/replay.cpp src/shell/files.cpp -o "$work/replay_fuzz"
+   -Isrc fuzz/replay_fuzz.cpp src/shell/replay.cpp src/shell/files.cpp src/shell/files_linux.cpp \
+   -o "$work/replay_fuzz"
 
 cp tests/data/replays/*.mfr "$work/seeds/"
 run_fuzzer "$work/replay_fuzz" fuzz/corpus/replays "$work/seeds" "$seconds" "$work" -max_len=8192

@@ -8,13 +8,17 @@
 #            automatic session without a display a virtual X server and the tools that drive it.
 #   package: that, and what building and checking the Debian package needs: dpkg-dev and file
 #            (the dependencies read from the binary), lintian, desktop-file-utils and appstream.
-#   test:    all of that, and GoogleTest, Google Benchmark and clang (for fuzzing), a window
+#   windows: what the Windows build adds to play's (scripts/windows.sh): the mingw-w64 cross
+#            compilers (posix threads) and binutils, patch and xz-utils for the libraries'
+#            sources, GoogleTest's source, Wine with its 64-bit loader to run the game and its
+#            tests, NSIS for the installer, and zip.
+#   test:    all of those, and GoogleTest, Google Benchmark and clang (for fuzzing), a window
 #            manager (openbox) and xrandr, which sets up two monitors, for the full-screen tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-   echo "usage: $0 play|package|test..." >&2
+   echo "usage: $0 play|package|windows|test..." >&2
    exit 2
 }
 
@@ -23,6 +27,8 @@ packages=(g++ cmake make pkg-config
           libgif-dev
           xvfb xauth xdotool x11-utils)
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+         patch xz-utils libgtest-dev wine wine64 nsis zip)
 testing=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev openbox x11-xserver-utils)
 command -v python3 >/dev/null || packages+=(python3)
 (($#)) || usage
@@ -30,7 +36,8 @@ for set in "$@"; do
    case "$set" in
       play) ;;
       package) packages+=("${packaging[@]}") ;;
-      test) packages+=("${packaging[@]}" "${testing[@]}") ;;
+      windows) packages+=("${windows[@]}") ;;
+      test) packages+=("${packaging[@]}" "${testing[@]}" "${windows[@]}") ;;
       *) usage ;;
    esac
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh -- installs what is missing, builds everything (the game, its data archives, tools, tests
 # and benchmarks) and runs the whole test suite; then runs the unit and live tests, with an hour of
-# play, and the golden replays once more, in a build with AddressSanitizer, LeakSanitizer and UBSan.
+# play, and the golden replays once more, in a build with AddressSanitizer, LeakSanitizer and UBSan;
+# then builds the Windows game, its zip and installer, and runs its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh test
@@ -27,3 +28,7 @@ cmake --build build-asan -j"$(nproc)" --target "${asan_targets[@]}"
 # The sanitizer pass: the unit tests, the live tests with an hour of play (180000 ticks), and the
 # golden replays played back.
 MIREFEN_SOAK_TICKS=180000 ctest --test-dir build-asan --output-on-failure -j2 -L 'unit|live|replay'
+
+# The Windows game: cross-built with mingw-w64 against libraries built once into a cache, its zip
+# and installer made, and its tests run under Wine.
+./scripts/windows.sh --test

@@ -166,8 +166,7 @@ static int window_scale()
 {
    int width, height;
    if (display_scale == AUTO_SCALE)
-      display_scale =
-         get_desktop_resolution(&width, &height) == 0 ? scale_to_fit(width, height) : DEFAULT_SCALE;
+      display_scale = desktop_room(width, height) ? scale_to_fit(width, height) : DEFAULT_SCALE;
    return display_scale;
 }
 

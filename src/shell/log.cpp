@@ -10,7 +10,7 @@ void truncate_log()
 {
    if (!logging)
       return;
-   FILE *f = std::fopen(log_file(), "wt");
+   FILE *f = open_file(log_file(), "wt");
    if (f)
       std::fclose(f);
 }
@@ -19,7 +19,7 @@ void log_message(const char *fmt, ...)
 {
    if (!logging)
       return;
-   FILE *f = std::fopen(log_file(), "at");
+   FILE *f = open_file(log_file(), "at");
    if (!f)
       return;
    va_list args;

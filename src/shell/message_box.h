@@ -1,4 +1,5 @@
-// message_box.h -- a message on the desktop before the graphics library has started.
+// message_box.h -- a message on the desktop before the graphics library has started, and the
+// terminal that the game's other messages go to.
 #pragma once
 #include <string>
 
@@ -6,3 +7,8 @@
 // (through xmessage), but without starting the library, whose start opens an empty window of its
 // own behind the box. Nothing happens without a display.
 void show_message_box(const std::string &text);
+
+// Joins the terminal the game was started from, on a system that starts a windowed program
+// without one (Windows), so that the usage and the reasons of a failed start reach it. Nothing
+// changes where the program's output goes elsewhere already (a file, a pipe).
+void join_starting_terminal();

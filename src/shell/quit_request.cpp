@@ -1,56 +1,11 @@
-// quit_request.cpp -- ending the game from outside: signals, the close button, Ctrl+Alt+End.
+// quit_request.cpp -- the flag that every way of ending the game from outside raises.
 #include "shell/quit_request.h"
-#include <allegro.h>
-#include <csignal>
-#include <initializer_list>
-#include <pthread.h>
 
 static_assert(ATOMIC_INT_LOCK_FREE == 2, "a signal handler may only touch a lock-free flag");
 
 std::atomic<int> quit_requested(0);
 
-static void request_quit()
+void request_quit()
 {
    quit_requested = 1;
-}
-
-// The library's own handlers for these signals would end the program at once, without saving:
-// these take their place. A request that comes again while the game is ending changes nothing.
-static void on_signal(int)
-{
-   request_quit();
-}
-
-static sigset_t quit_signals()
-{
-   sigset_t signals;
-   sigemptyset(&signals);
-   for (int signal : {SIGTERM, SIGINT, SIGHUP})
-      sigaddset(&signals, signal);
-   return signals;
-}
-
-// Threads started meanwhile (the library's) inherit the held set, so a signal can only reach the
-// program through this thread once it lets them through.
-void hold_quit_requests()
-{
-   const sigset_t signals = quit_signals();
-   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-}
-
-void let_quit_requests_through()
-{
-   const sigset_t signals = quit_signals();
-   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-}
-
-void listen_for_quit_requests()
-{
-   struct sigaction action = {};
-   action.sa_handler = on_signal;
-   sigemptyset(&action.sa_mask);
-   for (int signal : {SIGTERM, SIGINT, SIGHUP})
-      sigaction(signal, &action, nullptr);
-   set_close_button_callback(request_quit);
-   let_quit_requests_through();
 }

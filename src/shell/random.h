@@ -10,7 +10,8 @@ extern unsigned long long random_draws;  // numbers drawn since then
 // Seeds the sequence afresh; the count starts again at 0.
 void seed_random(unsigned seed);
 
-// The next number of the sequence, rand() itself (0..RAND_MAX), counted. Every random choice of
+// The next number of the sequence, rand() itself (0..2147483647: on Windows rand() is glibc's
+// sequence, as on Linux), counted. Every random choice of
 // the game goes through here.
 int random_draw();
 

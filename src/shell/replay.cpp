@@ -305,7 +305,7 @@ bool read_replay(const std::string &path, Replay &r, std::string &problem)
       problem = "too large for a replay (" + std::to_string(st.st_size) + " bytes)";
       return false;
    }
-   FILE *f = std::fopen(path.c_str(), "rb");
+   FILE *f = open_file(path.c_str(), "rb");
    if (!f) {
       problem = std::strerror(errno);
       return false;

@@ -245,6 +245,7 @@ void exit_game()
       log_message(" saving game data");
       save_settings();
    }
+   quit_request_answered();
 
    stop_pads();
    log_message(" exiting allegro");
@@ -395,6 +396,7 @@ static int run_replay()
 int run_game(int argc, const char *const *argv)
 {
    hold_quit_requests();
+   join_starting_terminal();
    watching = false;
    const int options = read_command_line(argc, argv, stdout, stderr);
    if (options != PLAY_THE_GAME)

@@ -3,16 +3,21 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 class ScratchDir {
 public:
+   // A folder of its own in the system's temporary folder (/tmp, or %TEMP% on Windows): a name
+   // that another run took already is passed over.
    ScratchDir()
    {
-      char tmpl[] = "/tmp/mirefen-test-XXXXXX";
-      path_ = mkdtemp(tmpl);
+      std::random_device random;
+      do
+         path_ =
+            std::filesystem::temp_directory_path() / ("mirefen-test-" + std::to_string(random()));
+      while (!std::filesystem::create_directory(path_));
       old_ = std::filesystem::current_path();
       std::filesystem::current_path(path_);
    }

@@ -1,4 +1,5 @@
-// message_box.cpp -- a message on the desktop before the graphics library has started.
+// message_box_linux.cpp -- the box through xmessage; a terminal is there from the start or not at
+// all.
 #include "shell/message_box.h"
 #include <cstdlib>
 #include <sys/wait.h>
@@ -18,4 +19,9 @@ void show_message_box(const std::string &text)
    }
    if (child > 0)
       waitpid(child, nullptr, 0);
+}
+
+// A program started from a terminal has it already.
+void join_starting_terminal()
+{
 }

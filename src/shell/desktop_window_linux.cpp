@@ -1,5 +1,6 @@
-// desktop_window.cpp -- monitors from RandR or Xinerama, and the window manager's full-screen state
-// for the library's window (the window-manager hints of freedesktop.org).
+// desktop_window_linux.cpp -- monitors from RandR or Xinerama, and the window manager's full-screen
+// state for the library's window (the window-manager hints of freedesktop.org): the only code that
+// talks to X itself.
 #include "shell/desktop_window.h"
 #include <allegro.h>
 #include <xalleg.h>
@@ -148,4 +149,10 @@ void cover_monitor(const MonitorArea &monitor)
       XSetInputFocus(display, _xwin.wm_window, RevertToParent, CurrentTime);
    XFlush(display);
    XUNLOCK();
+}
+
+// Panels take their room from the whole desktop; the margins of the window's scale leave it.
+bool desktop_room(int &width, int &height)
+{
+   return get_desktop_resolution(&width, &height) == 0;
 }
