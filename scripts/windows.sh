@@ -29,17 +29,25 @@ if command -v ccache >/dev/null; then
    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The archives, packed by the native build's tools; a build/ that is there already keeps its
-# settings, a new one is made as play.sh makes it (no tests or benchmarks, whose libraries the
-# Windows build does not install).
+# The archives, packed by the native build's tools, and the native game, which the tests play
+# beside the Windows one; a build/ that is there already keeps its settings, a new one is made as
+# play.sh makes it (no tests or benchmarks, whose libraries the Windows build does not install).
 [ -f build/CMakeCache.txt ] ||
    cmake -S . -B build -DMIREFEN_TESTS=OFF -DMIREFEN_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
-cmake --build build --target archives -j"$jobs" >/dev/null
+native=(archives)
+((run_tests)) && native+=(mirefen)
+nice -n 10 cmake --build build --target "${native[@]}" -j"$jobs" >/dev/null
 
+# pkg-config's findings are kept in CMake's cache: libraries built anew (another key) start it
+# afresh.
+if [ "$(cat "$out/libraries" 2>/dev/null)" != "$prefix" ]; then
+   rm -f "$out/CMakeCache.txt" "$out/libraries"
+fi
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
    -DMIREFEN_WINDOWS_PREFIX="$prefix" -DMIREFEN_HOST_DATA_DIR="$root/build/data" \
    -DCMAKE_BUILD_TYPE=Release -DMIREFEN_TESTS="$( ((run_tests)) && echo ON || echo OFF)" \
    -DMIREFEN_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+echo "$prefix" >"$out/libraries"
 nice -n 10 cmake --build "$out" -j"$jobs"
 
 # The zip's files, staged as the player gets them. Texts for Notepad have Windows' line ends.

@@ -22,6 +22,9 @@ case "${1:-}" in
 esac
 sources="$cache/sources"
 mkdir -p "$sources"
+# One run at a time: another one (a second build tree's) waits, then finds the libraries built.
+exec 9>"$cache/lock"
+flock 9
 
 say() { echo "libraries: $*" >&2; }
 
@@ -102,7 +105,7 @@ fetch() {
 key_of() {
    {
       for t in "${tarballs[@]}"; do sha256sum "$t" | cut -d' ' -f1; done
-      cat "$0" "$here/toolchain.cmake" "$here"/patches/*.patch 2>/dev/null
+      cat "$here/libraries.sh" "$here/toolchain.cmake" "$here"/patches/*.patch 2>/dev/null
       x86_64-w64-mingw32-g++-posix --version | head -n 1
       dpkg-query -W -f='${Version}' googletest
    } | sha256sum | cut -c1-16
@@ -197,7 +200,8 @@ build_gif() {
    x86_64-w64-mingw32-ar rcs "$stage/lib/libgif.a" "${objects[@]}"
    install -m 644 "$dir/gif_lib.h" "$stage/include/"
    local version
-   version="$(sed -nE 's/^VERSION=([0-9.]+)/\1/p' "$dir/Makefile")"
+   version="$(awk '$2 == "GIFLIB_MAJOR" { major = $3 } $2 == "GIFLIB_MINOR" { minor = $3 }
+      END { print major "." minor }' "$dir/gif_lib.h")"
    cat >"$stage/lib/pkgconfig/libgif.pc" <<PC
 prefix=$stage
 libdir=\${prefix}/lib
@@ -205,7 +209,7 @@ includedir=\${prefix}/include
 
 Name: libgif
 Description: GIF image library, static, for Windows
-Version: $(grep -m1 -oE 'GIFLIB_MAJOR +[0-9]+' "$dir/gif_lib.h" | grep -oE '[0-9]+$').$(grep -m1 -oE 'GIFLIB_MINOR +[0-9]+' "$dir/gif_lib.h" | grep -oE '[0-9]+$')
+Version: $version
 Libs: -L\${libdir} -lgif
 Cflags: -I\${includedir}
 PC

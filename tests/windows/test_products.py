@@ -52,6 +52,8 @@ class Program(unittest.TestCase):
         # 64-bit, and no console window opens beside the game.
         self.assertEqual(header_field(headers, "Magic"), "(PE32+)")
         self.assertEqual(header_field(headers, "Subsystem"), "(Windows GUI)")
+        # The icon under the name that Allegro gives its window (Explorer shows it too).
+        self.assertIn("ALLEGRO_ICON", re.findall(r"Entry: name: \[[^]]*\]: (\S+),", headers))
 
     def test_built(self):
         self.check_program(BUILD / "mirefen.exe")
