@@ -15,6 +15,11 @@ struct MonitorArea {
 // driver): there are no monitors to choose from.
 bool monitor_of_the_game(MonitorArea &monitor);
 
+// Lets the library open its window at the monitor's size. Windows keeps a framed window within
+// the screen, and the library opens every window framed: the game's may be larger until it loses
+// its frame. Nothing to do on X. Before the mode is opened.
+void allow_window_of_monitor_size();
+
 // Makes the library's window, just opened at the monitor's size, cover that monitor: moved to its
 // origin without a border. On X it is asked full screen of the window manager, which then draws
 // no border around it; without a window manager nothing else would give it the keyboard, so it

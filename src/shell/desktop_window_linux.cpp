@@ -133,6 +133,10 @@ static void ask_full_screen(Display *display)
               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+void allow_window_of_monitor_size()
+{
+}
+
 void cover_monitor(const MonitorArea &monitor)
 {
    Display *display = _xwin.display;

@@ -3,6 +3,7 @@
 #include "shell/desktop_window.h"
 #include <allegro.h>
 #include <winalleg.h>
+#include <climits>
 
 // The window's monitor: the one it overlaps most, the primary one while it is nowhere.
 static bool game_monitor_info(MONITORINFO &info)
@@ -20,6 +21,35 @@ bool monitor_of_the_game(MonitorArea &monitor)
    const RECT &area = info.rcMonitor;
    monitor = {area.left, area.top, area.right - area.left, area.bottom - area.top};
    return true;
+}
+
+// The library's window procedure, while the game's stands before it. The library's header asks
+// for the loose (NO_STRICT) declarations, which take it as a plain function pointer.
+static FARPROC library_procedure = nullptr;
+
+// A framed window may be as large as the library asks: the system would keep it within the
+// screen, frame included, and the library would find it smaller than the mode it opens.
+static LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam)
+{
+   const LRESULT result = CallWindowProc(library_procedure, window, message, wparam, lparam);
+   if (message == WM_GETMINMAXINFO) {
+      MINMAXINFO *limits = reinterpret_cast<MINMAXINFO *>(lparam);
+      limits->ptMaxTrackSize.x = limits->ptMaxTrackSize.y = SHRT_MAX;
+   }
+   return result;
+}
+
+// Once for each window the library makes.
+void allow_window_of_monitor_size()
+{
+   const HWND window = win_get_window();
+   const LONG_PTR game = reinterpret_cast<LONG_PTR>(game_window_procedure);
+   const LONG_PTR current = GetWindowLongPtr(window, GWLP_WNDPROC);
+   if (current == game)
+      return;
+   library_procedure = reinterpret_cast<FARPROC>(current);
+   SetWindowLongPtr(window, GWLP_WNDPROC, game);
 }
 
 // The library puts its window's own style back whenever it leaves a mode, so the next window

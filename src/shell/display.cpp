@@ -193,6 +193,7 @@ static bool open_desktop_fullscreen()
       log_message("  no X display for a desktop full screen: 640x480 instead");
       return open_640x480_fullscreen();
    }
+   allow_window_of_monitor_size();
    if (!open_mode(GFX_AUTODETECT_WINDOWED, monitor.width, monitor.height))
       return false;
    cover_monitor(monitor);

@@ -3,11 +3,14 @@ the window; where the files go; ending from outside; the golden replays."""
 
 import os
 import pathlib
+import struct
 import subprocess
+import time
 import unittest
 
 from demo_session import play_session
 from harness import Game
+from x_screen import root_image
 from wine import NO_SOUND_CARD, WineGame, app_data, run_wine, windows_path
 
 REPLAYS = pathlib.Path(__file__).resolve().parents[1] / "data" / "replays"
@@ -63,6 +66,53 @@ class Window(unittest.TestCase):
                 self.assertEqual(game.window_size(), size)
                 game.close_window()
                 self.assertEqual(game.wait_exit(), 0)
+
+
+FULL_SCREEN = struct.pack("<4i", 0, 200, 100, 500)  # a player who chose full screen
+DESKTOP_ENTERED = "  desktop full screen on the monitor at %dx%d+%d+%d, the picture x%d"
+
+
+def wait_until(condition, what, timeout=10):
+    """Until condition() holds; a window that is not there yet (a new mode) is waited for too."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            if condition():
+                return
+        except AssertionError:
+            pass
+        if time.monotonic() > deadline:
+            raise AssertionError("%s within %d s" % (what, timeout))
+        time.sleep(0.05)
+
+
+class DesktopFullScreen(unittest.TestCase):
+    """The desktop full screen: the window made a borderless popup over the whole monitor (larger
+    than a framed window may be), the picture at x4 in its middle on black; closed, the game saves
+    the choice."""
+
+    def test_covers_the_monitor(self):
+        with WineGame(geometry="1920x1080x24", settings=FULL_SCREEN) as game:
+            game.start_to_title()
+            self.assertIn(DESKTOP_ENTERED % (1920, 1080, 0, 0, 4), game.log_lines())
+            wait_until(lambda: game.window_place() == (0, 0, 1920, 1080, 0),
+                       "the window over the monitor")
+            seen = []
+
+            # The picture lit in the middle, 1280x960 from (320, 60), and black bars around it.
+            def picture_in_the_middle():
+                seen.append(root_image(game.display.name, 1920, 1080).lit_box())
+                box = seen[-1]
+                return box and 320 <= box[0] and box[2] <= 1600 and 60 <= box[1] and \
+                    box[3] <= 1020
+
+            try:
+                wait_until(picture_in_the_middle, "the picture at x4 in the middle")
+            except AssertionError as failure:
+                raise AssertionError("%s; lit last: %s" % (failure, seen[-1])) from None
+            game.close_window()
+            self.assertEqual(game.wait_exit(), 0)
+            self.assertEqual(game.settings(), FULL_SCREEN)
 
 
 class Files(unittest.TestCase):
