@@ -1,9 +1,9 @@
 // archive.cpp -- loading the two data archives; the game palette and the light table.
 #include "shell/archive.h"
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include "shell/archive_check.h"
 #include "shell/files.h"
 
@@ -16,18 +16,27 @@ RGB *game_palette()
    return gfx_palette(GFX_GAME_PAL);
 }
 
+// The library names files in the system's wide form, so it reads an archive under any folder
+// name; the check that it can be opened at all must too.
+static const char *why_unreadable(const std::string &path)
+{
+   FILE *f = open_file(path.c_str(), "rb");
+   if (!f)
+      return std::strerror(errno);
+   std::fclose(f);
+   return nullptr;
+}
+
 // Allegro's loader crashes on truncated or damaged files, so only a file whose structure holds
 // is handed to it.
 static DATAFILE *load_checked(const char *name, std::string &problem)
 {
    const std::string path = archive_file(name);
-   const char *why = nullptr;
    DATAFILE *data = nullptr;
-   if (access(path.c_str(), R_OK) != 0)
-      why = std::strerror(errno);
-   else if (!archive_is_whole(path.c_str(), MIREFEN_ARCHIVE_PASSWORD))
+   const char *why = why_unreadable(path);
+   if (!why && !archive_is_whole(path.c_str(), MIREFEN_ARCHIVE_PASSWORD))
       why = "damaged, or not this game's archive";
-   else if (!(data = load_datafile(path.c_str())))
+   if (!why && !(data = load_datafile(path.c_str())))
       why = "cannot be loaded";
    if (why)
       problem += path + ": " + why + "\n";

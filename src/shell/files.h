@@ -64,6 +64,15 @@ bool read_regular_file(const char *path, size_t most, std::string &text, std::st
 // take (on Windows, the wide one: a user name outside the code page is in the per-user folder).
 FILE *open_file(const char *path, const char *mode);
 
+// What stands at the path, named by the same rules as open_file, without opening it.
+enum class FileKind { regular, folder, other };
+struct FileFacts {
+   FileKind kind;
+   unsigned long long size;
+};
+// False, with errno set, when nothing stands there or it cannot be looked at.
+bool look_at_file(const char *path, FileFacts &facts);
+
 // --- Linux: the XDG base-directory rules ---
 
 // The per-user folder by the XDG base-directory rules: $XDG_DATA_HOME/mirefen when that is an

@@ -183,3 +183,15 @@ FILE *open_file(const char *path, const char *mode)
 {
    return std::fopen(path, mode);
 }
+
+bool look_at_file(const char *path, FileFacts &facts)
+{
+   struct stat st;
+   if (stat(path, &st) != 0)
+      return false;
+   facts.kind = S_ISREG(st.st_mode)   ? FileKind::regular
+                : S_ISDIR(st.st_mode) ? FileKind::folder
+                                      : FileKind::other;
+   facts.size = static_cast<unsigned long long>(st.st_size);
+   return true;
+}

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <sys/stat.h>
 #include <vector>
 #include "shell/wide_text.h"
 
@@ -226,4 +227,16 @@ bool read_regular_file(const char *path, size_t most, std::string &text, std::st
 FILE *open_file(const char *path, const char *mode)
 {
    return _wfopen(wide_text(path).c_str(), wide_text(mode).c_str());
+}
+
+bool look_at_file(const char *path, FileFacts &facts)
+{
+   struct _stat64 st;
+   if (_wstat64(wide_text(path).c_str(), &st) != 0)
+      return false;
+   facts.kind = (st.st_mode & _S_IFMT) == _S_IFREG   ? FileKind::regular
+                : (st.st_mode & _S_IFMT) == _S_IFDIR ? FileKind::folder
+                                                     : FileKind::other;
+   facts.size = static_cast<unsigned long long>(st.st_size);
+   return true;
 }

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include "shell/files.h"
 #include "shell/product.h"
 
@@ -288,21 +287,21 @@ bool decode_replay(const unsigned char *bytes, size_t size, Replay &r, std::stri
 
 bool read_replay(const std::string &path, Replay &r, std::string &problem)
 {
-   struct stat st;
-   if (stat(path.c_str(), &st) != 0) {
+   FileFacts facts;
+   if (!look_at_file(path.c_str(), facts)) {
       problem = errno == ENOENT ? "no such file" : std::strerror(errno);
       return false;
    }
-   if (S_ISDIR(st.st_mode)) {
+   if (facts.kind == FileKind::folder) {
       problem = "a folder, not a replay";
       return false;
    }
-   if (!S_ISREG(st.st_mode)) {
+   if (facts.kind != FileKind::regular) {
       problem = "not a file";
       return false;
    }
-   if (static_cast<unsigned long long>(st.st_size) > LARGEST_FILE) {
-      problem = "too large for a replay (" + std::to_string(st.st_size) + " bytes)";
+   if (facts.size > LARGEST_FILE) {
+      problem = "too large for a replay (" + std::to_string(facts.size) + " bytes)";
       return false;
    }
    FILE *f = open_file(path.c_str(), "rb");
@@ -311,7 +310,7 @@ bool read_replay(const std::string &path, Replay &r, std::string &problem)
       return false;
    }
    // A byte more than it had: a file that grew since is not read in part.
-   std::vector<unsigned char> bytes(static_cast<size_t>(st.st_size) + 1);
+   std::vector<unsigned char> bytes(static_cast<size_t>(facts.size) + 1);
    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
    const bool failed = std::ferror(f) != 0;
    std::fclose(f);

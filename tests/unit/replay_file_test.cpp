@@ -198,6 +198,21 @@ TEST(ReplayFile, AFileThatCannotBeAReplayIsToldApart)
    }
 }
 
+// A player's folder may have any name (on Windows it holds the user's): a replay under one
+// outside ASCII is read as any other.
+TEST(ReplayFile, IsReadUnderAFolderNamedOutsideAscii)
+{
+   ScratchDir dir;
+   const std::string folder = "Jos\u00e9 \u00fcber \u65e5\u672c";
+   fs::create_directory(fs::u8path(folder));
+   const std::string path = folder + "/last.mfr";
+   ASSERT_TRUE(write_replay(path, sample_game()));
+   Replay r;
+   std::string problem;
+   ASSERT_TRUE(read_replay(path, r, problem)) << problem;
+   EXPECT_EQ(r.seed, sample_game().seed);
+}
+
 // The last game is always kept; the best only by a game that scored higher than the one kept.
 TEST(KeptReplays, BestIsReplacedOnlyByAHigherScore)
 {

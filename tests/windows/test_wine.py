@@ -5,6 +5,7 @@ import os
 import pathlib
 import struct
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -150,6 +151,16 @@ class Files(unittest.TestCase):
                                   "portable.txt"])
         self.assertFalse((app_data() / "Mirefen").exists())
         self.assertTrue(any(line.startswith(FILES_KEPT + "Z:\\") for line in log), log)
+
+    def test_a_folder_named_outside_ascii(self):
+        # The user's name is in both of the game's folders on Windows, the installed one and
+        # %APPDATA%: under one outside the code page the archives are read and the files kept.
+        with tempfile.TemporaryDirectory() as top, \
+                WineGame(portable=True, workdir=pathlib.Path(top) / "Mirefén 日本") as game:
+            self.run_game(game)
+            beside = sorted(p.name for p in game.workdir.iterdir())
+        self.assertEqual(beside, ["data", "fh.dat", "log.txt", "mirefen.exe", "mirefen_000.bmp",
+                                  "portable.txt"])
 
 
 class Ending(unittest.TestCase):
